@@ -1,0 +1,1 @@
+#include "display/bitmap_loader.h"

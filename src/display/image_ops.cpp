@@ -1,0 +1,510 @@
+// Images and Pages are plain row-major arrays of 0x00RRGGBB pixels. Every operation
+// rounds its coordinates, clips once against its target and then walks rows. An
+// operation on a Page holds the display lock from its first to its last pixel and
+// records the rows of the shown page it changed: that record is all presentation reads.
+#include "display/image_ops.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+#include "display/screen.h"
+
+namespace {
+
+// Far beyond any Page or Image, yet small enough that sums and products of two
+// coordinates stay exact in 64 bits and in a double.
+constexpr float coordinatePin = 16777216.0F;  // 2^24
+// Larger than anything the program makes (640 x 480); a guard against absurd requests.
+constexpr std::size_t maxImagePixels = std::size_t{1} << 26;
+
+std::array<Image, PageCount> pages = {Image(PageWidth, PageHeight, 0),
+                                      Image(PageWidth, PageHeight, 0)};
+int workPage = 0;
+int shownPage = 0;
+RowBand shownChanges;
+bool fullRepaintPending = true;
+
+// Where an operation writes: an Image or a Page, seen as rows of pixels.
+struct Surface {
+    Image* image;
+    int page;  // -1 for an Image
+};
+
+void noteChangedRows(int page, int first, int last) {
+    if (page != shownPage || last < first) {
+        return;
+    }
+    if (shownChanges.empty()) {
+        shownChanges = {first, last};
+    } else {
+        shownChanges.first = std::min(shownChanges.first, first);
+        shownChanges.last = std::max(shownChanges.last, last);
+    }
+}
+
+// ---- drawImage ----
+
+// Each channel t + floor((s - t) * k / 256); >> on a negative value floors.
+inline Pixel blendChannels(Pixel s, Pixel t, int k) {
+    const int sr = static_cast<int>((s >> 16) & 0xFF);
+    const int sg = static_cast<int>((s >> 8) & 0xFF);
+    const int sb = static_cast<int>(s & 0xFF);
+    const int tr = static_cast<int>((t >> 16) & 0xFF);
+    const int tg = static_cast<int>((t >> 8) & 0xFF);
+    const int tb = static_cast<int>(t & 0xFF);
+    const int r = tr + (((sr - tr) * k) >> 8);
+    const int g = tg + (((sg - tg) * k) >> 8);
+    const int b = tb + (((sb - tb) * k) >> 8);
+    return static_cast<Pixel>((r << 16) | (g << 8) | b);
+}
+
+// Draws source rows [firstRow, endRow) and columns [firstColumn, endColumn) at the
+// target position (x + column, y + row); the range is already clipped. Returns the
+// first and last target rows whose pixels changed.
+RowBand drawRows(Image& target, int x, int y, const Image& source, int firstColumn,
+                 int endColumn, int firstRow, int endRow, DrawMode mode, int alpha) {
+    RowBand changed;
+    const auto count = static_cast<std::size_t>(endColumn - firstColumn);
+    const int k = alpha + 1;
+    for (int j = firstRow; j < endRow; ++j) {
+        const Pixel* s = source.row(j) + firstColumn;
+        Pixel* t = target.row(y + j) + x + firstColumn;
+        bool rowChanged = false;
+        switch (mode) {
+            case DrawMode::Opaque:
+                if (std::memcmp(t, s, count * sizeof(Pixel)) != 0) {
+                    std::memcpy(t, s, count * sizeof(Pixel));
+                    rowChanged = true;
+                }
+                break;
+            case DrawMode::Masked:
+                for (std::size_t i = 0; i < count; ++i) {
+                    const Pixel colour = s[i] & RgbBits;
+                    if (colour != MaskColour) {
+                        rowChanged |= t[i] != colour;
+                        t[i] = colour;
+                    }
+                }
+                break;
+            case DrawMode::Blend:
+                for (std::size_t i = 0; i < count; ++i) {
+                    if ((s[i] & RgbBits) != MaskColour) {
+                        const Pixel colour = blendChannels(s[i], t[i], k);
+                        rowChanged |= t[i] != colour;
+                        t[i] = colour;
+                    }
+                }
+                break;
+        }
+        if (rowChanged) {
+            if (changed.empty()) {
+                changed.first = y + j;
+            }
+            changed.last = y + j;
+        }
+    }
+    return changed;
+}
+
+void drawImageOnto(Surface target, float fx, float fy, const Image* source, DrawMode mode,
+                   int alpha) {
+    if (source == nullptr || target.image == nullptr) {
+        return;
+    }
+    if (mode == DrawMode::Blend) {
+        if (alpha <= 0) {
+            return;  // an alpha of 0 draws nothing
+        }
+        alpha = std::min(alpha, 255);
+    }
+    const int x = roundCoordinate(fx);
+    const int y = roundCoordinate(fy);
+    Image& t = *target.image;
+    const int firstColumn = std::max(0, -x);
+    const int firstRow = std::max(0, -y);
+    const int endColumn = static_cast<int>(
+        std::min<std::int64_t>(source->width(), std::int64_t{t.width()} - x));
+    const int endRow = static_cast<int>(
+        std::min<std::int64_t>(source->height(), std::int64_t{t.height()} - y));
+    if (endColumn <= firstColumn || endRow <= firstRow) {
+        return;
+    }
+    const RowBand changed =
+        drawRows(t, x, y, *source, firstColumn, endColumn, firstRow, endRow, mode, alpha);
+    noteChangedRows(target.page, changed.first, changed.last);
+}
+
+// ---- fillBox ----
+
+void fillBoxOnto(Surface target, float fx1, float fy1, float fx2, float fy2, Pixel colour) {
+    if (target.image == nullptr) {
+        return;
+    }
+    Image& t = *target.image;
+    int x1 = roundCoordinate(fx1);
+    int y1 = roundCoordinate(fy1);
+    int x2 = roundCoordinate(fx2);
+    int y2 = roundCoordinate(fy2);
+    if (x2 < x1) {
+        std::swap(x1, x2);
+    }
+    if (y2 < y1) {
+        std::swap(y1, y2);
+    }
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, t.width() - 1);
+    y2 = std::min(y2, t.height() - 1);
+    if (x2 < x1 || y2 < y1) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(x2 - x1 + 1);
+    for (int y = y1; y <= y2; ++y) {
+        std::fill_n(t.row(y) + x1, count, colour);
+    }
+    noteChangedRows(target.page, y1, y2);
+}
+
+// ---- drawLine ----
+
+enum Outcode : unsigned { Inside = 0, Left = 1, Right = 2, Top = 4, Bottom = 8 };
+
+unsigned outcode(std::int64_t x, std::int64_t y, int width, int height) {
+    unsigned code = Inside;
+    if (x < 0) {
+        code |= Left;
+    } else if (x > width - 1) {
+        code |= Right;
+    }
+    if (y < 0) {
+        code |= Top;
+    } else if (y > height - 1) {
+        code |= Bottom;
+    }
+    return code;
+}
+
+// Cohen-Sutherland; the moved endpoint is always the first, truncating towards zero.
+// Returns false when nothing of the segment lies on the target.
+bool clipLine(std::int64_t& x1, std::int64_t& y1, std::int64_t& x2, std::int64_t& y2, int width,
+              int height) {
+    // Each pass puts the first endpoint on a border line; a handful of passes always
+    // settles a segment that crosses the target, so more means it misses it.
+    for (int pass = 0; pass < 8; ++pass) {
+        unsigned code1 = outcode(x1, y1, width, height);
+        const unsigned code2 = outcode(x2, y2, width, height);
+        if ((code1 | code2) == Inside) {
+            return true;
+        }
+        if ((code1 & code2) != 0) {
+            return false;
+        }
+        if (code1 == Inside) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+            code1 = code2;
+        }
+        const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+        const auto truncated = [](double value) { return static_cast<std::int64_t>(value); };
+        if ((code1 & Left) != 0) {
+            y1 = truncated(static_cast<double>(y1) + m * static_cast<double>(0 - x1));
+            x1 = 0;
+        } else if ((code1 & Right) != 0) {
+            y1 = truncated(static_cast<double>(y1) + m * static_cast<double>(width - 1 - x1));
+            x1 = width - 1;
+        } else if ((code1 & Top) != 0) {
+            if (x1 != x2) {
+                x1 = truncated(static_cast<double>(x1) + static_cast<double>(0 - y1) / m);
+            }
+            y1 = 0;
+        } else {
+            if (x1 != x2) {
+                x1 = truncated(static_cast<double>(x1) +
+                               static_cast<double>(height - 1 - y1) / m);
+            }
+            y1 = height - 1;
+        }
+    }
+    return false;
+}
+
+void drawLineOnto(Surface target, float fx1, float fy1, float fx2, float fy2, Pixel colour) {
+    if (target.image == nullptr) {
+        return;
+    }
+    Image& t = *target.image;
+    std::int64_t x1 = roundCoordinate(fx1);
+    std::int64_t y1 = roundCoordinate(fy1);
+    std::int64_t x2 = roundCoordinate(fx2);
+    std::int64_t y2 = roundCoordinate(fy2);
+    if (!clipLine(x1, y1, x2, y2, t.width(), t.height())) {
+        return;
+    }
+    int x = static_cast<int>(x1);
+    int y = static_cast<int>(y1);
+    const int endX = static_cast<int>(x2);
+    const int endY = static_cast<int>(y2);
+    if (x == endX) {
+        for (int row = std::min(y, endY); row <= std::max(y, endY); ++row) {
+            t.row(row)[x] = colour;
+        }
+    } else if (y == endY) {
+        const int from = std::min(x, endX);
+        std::fill_n(t.row(y) + from, std::max(x, endX) - from + 1, colour);
+    } else {
+        const int dx = std::abs(endX - x);
+        const int dy = std::abs(endY - y);
+        const int sx = endX > x ? 1 : -1;
+        const int sy = endY > y ? 1 : -1;
+        if (dx >= dy) {
+            int e = 2 * dy - dx;
+            for (int i = 0; i <= dx; ++i) {
+                t.row(y)[x] = colour;
+                if (e >= 0) {
+                    y += sy;
+                    e -= 2 * dx;
+                }
+                x += sx;
+                e += 2 * dy;
+            }
+        } else {
+            int e = 2 * dx - dy;
+            for (int i = 0; i <= dy; ++i) {
+                t.row(y)[x] = colour;
+                if (e >= 0) {
+                    x += sx;
+                    e -= 2 * dy;
+                }
+                y += sy;
+                e += 2 * dx;
+            }
+        }
+    }
+    noteChangedRows(target.page, static_cast<int>(std::min(y1, y2)),
+                    static_cast<int>(std::max(y1, y2)));
+}
+
+Surface workPageSurface() { return {&pages[static_cast<std::size_t>(workPage)], workPage}; }
+
+}  // namespace
+
+// ---- Image ---------------------------------------------------------------------------
+
+Image::Image(int width, int height, Pixel fill)
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+
+bool Image::reshape(int width, int height) {
+    if (width < 1 || height < 1 ||
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > pixels_.size()) {
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+// ---- The operations ------------------------------------------------------------------
+
+int roundCoordinate(float value) {
+    if (std::isnan(value)) {
+        return static_cast<int>(-coordinatePin);
+    }
+    return static_cast<int>(std::lround(std::clamp(value, -coordinatePin, coordinatePin)));
+}
+
+Pixel blendPixel(Pixel source, Pixel target, int alpha) {
+    return blendChannels(source, target, alpha + 1);
+}
+
+Image* createImage(int width, int height) {
+    if (width < 1 || height < 1 ||
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > maxImagePixels) {
+        return nullptr;
+    }
+    return new Image(width, height, MaskColour);
+}
+
+void destroyImage(Image* image) { delete image; }
+
+void selectPages(int work, int shown) {
+    if (work < 0 || work >= PageCount || shown < 0 || shown >= PageCount) {
+        return;
+    }
+    const std::lock_guard lock(displayLock);
+    workPage = work;
+    if (shown != shownPage) {
+        shownPage = shown;
+        fullRepaintPending = true;
+    }
+}
+
+void grabRect(float fx1, float fy1, float fx2, float fy2, Image* image) {
+    if (image == nullptr) {
+        return;
+    }
+    int x1 = roundCoordinate(fx1);
+    int y1 = roundCoordinate(fy1);
+    int x2 = roundCoordinate(fx2);
+    int y2 = roundCoordinate(fy2);
+    if (x2 < x1) {
+        std::swap(x1, x2);
+    }
+    if (y2 < y1) {
+        std::swap(y1, y2);
+    }
+    if (x1 < 0 || y1 < 0 || x2 > PageWidth - 1 || y2 > PageHeight - 1) {
+        return;
+    }
+    // An Image too small for the rectangle receives nothing rather than a write past its end.
+    if (!image->reshape(x2 - x1 + 1, y2 - y1 + 1)) {
+        return;
+    }
+    const std::lock_guard lock(displayLock);
+    const Image& page = pages[static_cast<std::size_t>(workPage)];
+    const auto count = static_cast<std::size_t>(x2 - x1 + 1);
+    for (int y = y1; y <= y2; ++y) {
+        std::memcpy(image->row(y - y1), page.row(y) + x1, count * sizeof(Pixel));
+    }
+}
+
+void fillBox(Image* target, float x1, float y1, float x2, float y2, Pixel colour) {
+    fillBoxOnto({target, -1}, x1, y1, x2, y2, colour);
+}
+
+void fillBox(WorkPageTarget, float x1, float y1, float x2, float y2, Pixel colour) {
+    const std::lock_guard lock(displayLock);
+    fillBoxOnto(workPageSurface(), x1, y1, x2, y2, colour);
+}
+
+void drawLine(Image* target, float x1, float y1, float x2, float y2, Pixel colour) {
+    drawLineOnto({target, -1}, x1, y1, x2, y2, colour);
+}
+
+void drawLine(WorkPageTarget, float x1, float y1, float x2, float y2, Pixel colour) {
+    const std::lock_guard lock(displayLock);
+    drawLineOnto(workPageSurface(), x1, y1, x2, y2, colour);
+}
+
+Pixel readPixel(float fx, float fy) {
+    const int x = roundCoordinate(fx);
+    const int y = roundCoordinate(fy);
+    if (x < 0 || y < 0 || x > PageWidth - 1 || y > PageHeight - 1) {
+        return OffPage;
+    }
+    const std::lock_guard lock(displayLock);
+    return pages[static_cast<std::size_t>(workPage)].at(x, y);
+}
+
+void floodFill(float fx, float fy, Pixel fillColour, Pixel borderColour) {
+    const int x = roundCoordinate(fx);
+    const int y = roundCoordinate(fy);
+    if (x < 0 || y < 0 || x > PageWidth - 1 || y > PageHeight - 1) {
+        return;
+    }
+    const std::lock_guard lock(displayLock);
+    Image& page = pages[static_cast<std::size_t>(workPage)];
+    if (page.at(x, y) == borderColour) {
+        return;
+    }
+    // The whole region is found before anything is painted, so pixels that already
+    // hold the fill colour neither stop nor redirect it.
+    struct Run {
+        int y;
+        int left;
+        int right;
+    };
+    static std::vector<std::uint8_t> found;
+    found.assign(static_cast<std::size_t>(PageWidth) * PageHeight, 0);
+    std::vector<Run> runs;
+    std::vector<std::pair<int, int>> seeds = {{x, y}};
+    const auto isFound = [&](int px, int py) {
+        return found[static_cast<std::size_t>(py) * PageWidth + static_cast<std::size_t>(px)] != 0;
+    };
+    while (!seeds.empty()) {
+        const auto [sx, sy] = seeds.back();
+        seeds.pop_back();
+        const Pixel* row = page.row(sy);
+        if (isFound(sx, sy) || row[sx] == borderColour) {
+            continue;
+        }
+        int left = sx;
+        while (left > 0 && row[left - 1] != borderColour) {
+            --left;
+        }
+        int right = sx;
+        while (right < PageWidth - 1 && row[right + 1] != borderColour) {
+            ++right;
+        }
+        std::memset(&found[static_cast<std::size_t>(sy) * PageWidth + static_cast<std::size_t>(left)],
+                    1, static_cast<std::size_t>(right - left + 1));
+        runs.push_back({sy, left, right});
+        for (const int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny > PageHeight - 1) {
+                continue;
+            }
+            const Pixel* next = page.row(ny);
+            bool inSpan = false;
+            for (int px = left; px <= right; ++px) {
+                const bool open = next[px] != borderColour && !isFound(px, ny);
+                if (open && !inSpan) {
+                    seeds.emplace_back(px, ny);
+                }
+                inSpan = open;
+            }
+        }
+    }
+    int firstRow = PageHeight;
+    int lastRow = -1;
+    for (const Run& run : runs) {
+        std::fill_n(page.row(run.y) + run.left, run.right - run.left + 1, fillColour);
+        firstRow = std::min(firstRow, run.y);
+        lastRow = std::max(lastRow, run.y);
+    }
+    noteChangedRows(workPage, firstRow, lastRow);
+}
+
+void drawImage(Image* target, float x, float y, const Image* source, DrawMode mode, int alpha) {
+    drawImageOnto({target, -1}, x, y, source, mode, alpha);
+}
+
+void drawImage(WorkPageTarget, float x, float y, const Image* source, DrawMode mode, int alpha) {
+    const std::lock_guard lock(displayLock);
+    drawImageOnto(workPageSurface(), x, y, source, mode, alpha);
+}
+
+void clearScreen() {
+    const std::lock_guard lock(displayLock);
+    Image& page = pages[static_cast<std::size_t>(workPage)];
+    for (int y = 0; y < PageHeight; ++y) {
+        std::fill_n(page.row(y), PageWidth, Pixel{0});
+    }
+    noteChangedRows(workPage, 0, PageHeight - 1);
+}
+
+// ---- Display layer internals ---------------------------------------------------------
+
+int workPageNumber() { return workPage; }
+int shownPageNumber() { return shownPage; }
+Image& pageImage(int page) { return pages[static_cast<std::size_t>(page)]; }
+
+void markPageRows(int page, int first, int last) {
+    noteChangedRows(page, std::max(first, 0), std::min(last, PageHeight - 1));
+}
+
+RowBand takeShownPageChanges() {
+    RowBand band = shownChanges;
+    if (fullRepaintPending) {
+        band = {0, PageHeight - 1};
+        fullRepaintPending = false;
+    }
+    shownChanges = {};
+    return band;
+}
+
+void requestFullRepaint() { fullRepaintPending = true; }

@@ -1,0 +1,78 @@
+// The input rules, kept apart from any window system: the backend translates its
+// events into these calls under the display lock, and the polls read the result.
+// The button state is forgotten whenever the window's activation changes or a poll
+// finds the pointer outside, so a button held across those never reads as a click.
+#include "display/input_state.h"
+
+#include "display/image_ops.h"
+
+MouseState mouseState;
+std::deque<std::string> keyQueue;
+
+void feedPointerMoved(int x, int y) {
+    mouseState.pointerInside = x >= 0 && x < PageWidth && y >= 0 && y < PageHeight;
+    if (mouseState.pointerInside) {
+        mouseState.x = x;
+        mouseState.y = y;
+    }
+}
+
+void feedPointerLeft() { mouseState.pointerInside = false; }
+
+void feedButton(int buttonBit, bool down) {
+    if (down) {
+        mouseState.buttons |= buttonBit;
+    } else {
+        mouseState.buttons &= ~buttonBit;
+    }
+}
+
+void feedWheel(int steps) { mouseState.wheel += steps; }
+
+void feedActivation(bool active) {
+    mouseState.windowActive = active;
+    mouseState.buttons = 0;
+}
+
+void feedKey(KeyKind kind, char identity) {
+    switch (kind) {
+        case KeyKind::Character:
+            keyQueue.emplace_back(1, identity);
+            break;
+        case KeyKind::Special:
+            keyQueue.push_back(std::string{specialKeyPrefix, identity});
+            break;
+        case KeyKind::Modifier:
+            break;  // a modifier or lock key alone is no key
+    }
+}
+
+void feedCloseRequest() { keyQueue.push_back(std::string{specialKeyPrefix, closeRequestKey}); }
+
+void readMouse(int& x, int& y, int& wheel, int& buttons) {
+    if (mouseState.windowActive && !mouseState.pointerInside) {
+        mouseState.buttons = 0;
+    }
+    if (!mouseState.windowActive || !mouseState.pointerInside) {
+        x = y = wheel = buttons = -1;
+        return;
+    }
+    x = mouseState.x;
+    y = mouseState.y;
+    wheel = mouseState.wheel;
+    buttons = mouseState.buttons;
+}
+
+std::string takeKey() {
+    if (keyQueue.empty()) {
+        return {};
+    }
+    std::string key = std::move(keyQueue.front());
+    keyQueue.pop_front();
+    return key;
+}
+
+void resetInputState() {
+    mouseState = {};
+    keyQueue.clear();
+}

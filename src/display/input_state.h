@@ -1,0 +1,48 @@
+// The mouse state and the key queue, kept by the rules the program relies on and
+// fed with plain events, so that the rules hold whichever window system feeds them.
+// All functions here expect displayLock to be held by the caller.
+#pragma once
+
+#include <deque>
+#include <string>
+
+inline constexpr int primaryButton = 1;
+inline constexpr int secondaryButton = 2;
+inline constexpr int middleButton = 4;
+
+// The first character of a special key's text and of the close request.
+inline constexpr char specialKeyPrefix = static_cast<char>(255);
+inline constexpr char closeRequestKey = 'k';
+
+enum class KeyKind {
+    Character,  // types the character given
+    Special,    // arrows, Home, End, Page Up/Down, Insert, Delete, function keys
+    Modifier,   // Shift, Ctrl, Alt, Caps Lock and the like: never queued
+};
+
+struct MouseState {
+    int x = 0;
+    int y = 0;
+    int wheel = 0;
+    int buttons = 0;
+    bool pointerInside = false;
+    bool windowActive = false;
+};
+
+extern MouseState mouseState;
+extern std::deque<std::string> keyQueue;
+
+void feedPointerMoved(int x, int y);
+void feedPointerLeft();
+void feedButton(int buttonBit, bool down);
+void feedWheel(int steps);
+void feedActivation(bool active);
+// A key press or an auto-repeat; `identity` is the typed character, or for a special
+// key the character that names it.
+void feedKey(KeyKind kind, char identity);
+void feedCloseRequest();
+
+void readMouse(int& x, int& y, int& wheel, int& buttons);
+std::string takeKey();
+// Back to the state of a window that has just opened.
+void resetInputState();

@@ -1,0 +1,26 @@
+// The polls and the wait. They never touch the window system: the backend keeps
+// the input state current under displayLock, and these read it under the same lock.
+#include "display/screen.h"
+
+#include <chrono>
+#include <thread>
+
+#include "display/input_state.h"
+
+std::mutex displayLock;
+
+void pollMouse(int& x, int& y, int& wheel, int& buttons) {
+    const std::lock_guard lock(displayLock);
+    readMouse(x, y, wheel, buttons);
+}
+
+std::string pollKey() {
+    const std::lock_guard lock(displayLock);
+    return takeKey();
+}
+
+void sleepMs(int ms) {
+    if (ms > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+}

@@ -1,0 +1,22 @@
+// The window, input and timing operations the program builds on. The window
+// itself is served by the backend in sdl_window.cpp, the only file that talks to
+// SDL; everything here but openScreen and setTitle works without a window.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+// Guards the Pages, the mouse state and the key queue. Every Page drawing
+// operation, every presentation pass and both polls hold it.
+extern std::mutex displayLock;
+
+// Opens the 640 x 480 window with its two Pages and starts presenting page 0.
+// Without a display it says why on stderr and ends the process with status 1.
+void openScreen(int width, int height, int depth, int pages, int flags, int refreshRate);
+void setTitle(const std::string& title);
+
+// x, y, wheel and buttons; all -1 when the window is inactive or the pointer is outside.
+void pollMouse(int& x, int& y, int& wheel, int& buttons);
+// The oldest waiting key as text, or "".
+std::string pollKey();
+void sleepMs(int ms);

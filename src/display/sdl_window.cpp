@@ -1,0 +1,288 @@
+// The window backend: the only code that talks to SDL, all of it on one display
+// thread of its own. Every pass it drains the window system's events, feeds them to
+// the input rules and copies the changed rows of the shown page into the window,
+// holding the display lock only for the in-memory part, never across a call that
+// may wait on the window system.
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "display/image_ops.h"
+#include "display/input_state.h"
+#include "display/screen.h"
+
+namespace {
+
+constexpr Uint32 passPauseMs = 10;
+
+enum class OpenState { Pending, Open, Failed };
+
+std::thread displayThread;
+std::atomic<bool> keepPresenting{false};
+
+std::mutex openMutex;
+std::condition_variable openDone;
+OpenState openState = OpenState::Pending;
+std::string openError;
+
+// Written by setTitle under displayLock; applied by the display thread.
+std::string pendingTitle;
+bool titlePending = false;
+
+bool isModifierOrLock(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The character that names a key without one of its own.
+char specialKeyIdentity(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_UP:
+            return 'H';
+        case SDLK_DOWN:
+            return 'P';
+        case SDLK_LEFT:
+            return 'K';
+        case SDLK_RIGHT:
+            return 'M';
+        case SDLK_HOME:
+            return 'G';
+        case SDLK_END:
+            return 'O';
+        case SDLK_PAGEUP:
+            return 'I';
+        case SDLK_PAGEDOWN:
+            return 'Q';
+        case SDLK_INSERT:
+            return 'R';
+        default:
+            break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<char>('a' + (key - SDLK_F1));
+    }
+    return '?';
+}
+
+void feedKeyDown(SDL_Keycode key) {
+    if (isModifierOrLock(key)) {
+        feedKey(KeyKind::Modifier, 0);
+    } else if (key == SDLK_DELETE) {
+        feedKey(KeyKind::Special, 'S');
+    } else if ((key & SDLK_SCANCODE_MASK) != 0 || key == SDLK_UNKNOWN) {
+        feedKey(KeyKind::Special, specialKeyIdentity(key));
+    } else {
+        // Keys that type a character carry it as their key code; beyond ASCII the
+        // character is not needed, only that a key came.
+        feedKey(KeyKind::Character, key < 0x80 ? static_cast<char>(key) : '?');
+    }
+}
+
+int buttonBit(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return primaryButton;
+        case SDL_BUTTON_RIGHT:
+            return secondaryButton;
+        case SDL_BUTTON_MIDDLE:
+            return middleButton;
+        default:
+            return 0;
+    }
+}
+
+// Called with displayLock held.
+void feedEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            feedPointerMoved(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            feedPointerMoved(event.button.x, event.button.y);
+            feedButton(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL:
+            feedWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                      : event.wheel.y);
+            break;
+        case SDL_KEYDOWN:
+            feedKeyDown(event.key.keysym.sym);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    feedActivation(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    feedActivation(false);
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    feedPointerLeft();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    feedCloseRequest();  // the window stays open until the program ends
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    requestFullRepaint();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// Copies rows of the shown page into the window surface; displayLock held.
+void copyRows(SDL_Surface* surface, const RowBand& band) {
+    const Image& page = pageImage(shownPageNumber());
+    const int rows = band.last - band.first + 1;
+    auto* target = static_cast<Uint8*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(band.first) * surface->pitch;
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(target + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                        page.row(band.first + y), PageWidth * sizeof(Pixel));
+        }
+    } else {
+        SDL_ConvertPixels(PageWidth, rows, SDL_PIXELFORMAT_RGB888, page.row(band.first),
+                          PageWidth * static_cast<int>(sizeof(Pixel)), format, target,
+                          surface->pitch);
+    }
+}
+
+void reportOpened(OpenState state, std::string error) {
+    const std::lock_guard lock(openMutex);
+    openState = state;
+    openError = std::move(error);
+    openDone.notify_all();
+}
+
+void runDisplay() {
+    // Without this, SDL serves the window surface through OpenGL, which on a machine
+    // without a GPU is a software renderer: ten times the CPU and six times the memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Leave SIGINT and SIGTERM to their usual meaning instead of turning them into events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        reportOpened(OpenState::Failed, SDL_GetError());
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          PageWidth, PageHeight, SDL_WINDOW_SHOWN);
+    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface == nullptr) {
+        reportOpened(OpenState::Failed, SDL_GetError());
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+        return;
+    }
+    SDL_RaiseWindow(window);
+    reportOpened(OpenState::Open, {});
+
+    std::vector<SDL_Event> events;
+    std::string title;
+    while (keepPresenting.load()) {
+        events.clear();
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            events.push_back(event);
+        }
+        bool retitle = false;
+        RowBand band;
+        {
+            const std::lock_guard lock(displayLock);
+            for (const SDL_Event& e : events) {
+                feedEvent(e);
+            }
+            if (titlePending) {
+                title = pendingTitle;
+                titlePending = false;
+                retitle = true;
+            }
+            band = takeShownPageChanges();
+            if (!band.empty()) {
+                copyRows(surface, band);
+            }
+        }
+        if (retitle) {
+            SDL_SetWindowTitle(window, title.c_str());
+        }
+        if (!band.empty()) {
+            const SDL_Rect rect = {0, band.first, PageWidth, band.last - band.first + 1};
+            SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+        }
+        SDL_Delay(passPauseMs);
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+void closeScreen() {
+    keepPresenting.store(false);
+    if (displayThread.joinable()) {
+        displayThread.join();
+    }
+}
+
+}  // namespace
+
+void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags*/,
+                int /*refreshRate*/) {
+    if (displayThread.joinable() || width != PageWidth || height != PageHeight) {
+        return;
+    }
+    {
+        const std::lock_guard lock(displayLock);
+        resetInputState();
+        requestFullRepaint();
+    }
+    keepPresenting.store(true);
+    displayThread = std::thread(runDisplay);
+    std::unique_lock lock(openMutex);
+    openDone.wait(lock, [] { return openState != OpenState::Pending; });
+    if (openState == OpenState::Failed) {
+        lock.unlock();
+        closeScreen();
+        std::fprintf(stderr, "tirvane: cannot open a window (is there a display?): %s\n",
+                     openError.c_str());
+        std::exit(1);
+    }
+    // Runs before the Pages and the lock are destroyed, since they exist already.
+    std::atexit(closeScreen);
+}
+
+void setTitle(const std::string& title) {
+    const std::lock_guard lock(displayLock);
+    pendingTitle = title;
+    titlePending = true;
+}

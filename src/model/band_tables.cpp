@@ -1,0 +1,1 @@
+#include "model/band_tables.h"

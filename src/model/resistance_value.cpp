@@ -1,0 +1,1 @@
+#include "model/resistance_value.h"

@@ -1,0 +1,22 @@
+// The resistance from the band texts, its scaling to a number with a unit prefix,
+// and the only conversions between numbers and text in the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+extern double resistance;
+extern double displayValue;
+extern std::string unitPrefix;
+extern std::string digitsText;
+
+// Frame step: digitsText and resistance from the bands, then scaleValue.
+void composeValue();
+void scaleValue();
+
+std::string intToText(std::int32_t value);
+// At most 15 significant digits, positional notation, no trailing zeros.
+std::string realToText(double value);
+// The longest leading decimal number after leading spaces; 0 when there is none.
+double textToReal(std::string_view text);

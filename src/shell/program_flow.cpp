@@ -1,0 +1,29 @@
+// One frame: the whole picture is rebuilt in frameImage from the background by the
+// frame steps in a fixed order, then put on page 0 in a single operation, so the
+// window never shows a half-built frame. Nothing is carried from frame to frame.
+#include "shell/program_flow.h"
+
+#include "display/image_ops.h"
+#include "model/band_painting.h"
+#include "model/readout.h"
+#include "model/resistance_value.h"
+#include "shell/image_resources.h"
+#include "ui/click_handling.h"
+#include "ui/colour_menus.h"
+#include "ui/resistor_picture.h"
+
+void drawBackground() { drawImage(frameImage, 0, 0, backgroundImage, DrawMode::Opaque, 0); }
+
+void presentFrame() { drawImage(onWorkPage, 0, 0, frameImage, DrawMode::Opaque, 0); }
+
+void runFrame() {
+    drawBackground();
+    handleClick();
+    paintBands();
+    drawResistorPicture();
+    drawOpenMenu();
+    composeValue();
+    composeReadout();
+    drawReadout();
+    presentFrame();
+}

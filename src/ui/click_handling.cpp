@@ -1,0 +1,1 @@
+#include "ui/click_handling.h"

@@ -1,0 +1,1 @@
+#include "ui/colour_menus.h"

@@ -1,0 +1,1 @@
+#include "ui/resistor_picture.h"
