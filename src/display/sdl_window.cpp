@@ -178,6 +178,14 @@ void copyRows(SDL_Surface* surface, const RowBand& band) {
     }
 }
 
+std::string describeDisplayFailure() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == 0) {
+        return "no display to show it on (DISPLAY is not set)";
+    }
+    return std::string("display ") + display + " cannot be used: " + SDL_GetError();
+}
+
 void reportOpened(OpenState state, std::string error) {
     const std::lock_guard lock(openMutex);
     openState = state;
@@ -191,8 +199,12 @@ void runDisplay() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Leave SIGINT and SIGTERM to their usual meaning instead of turning them into events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Only drivers that give a desktop window: SDL would otherwise fall back to an
+    // off-screen driver and the program would run on, showing nothing to anyone.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != 0 ? "x11,wayland" : "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        reportOpened(OpenState::Failed, SDL_GetError());
+        reportOpened(OpenState::Failed, describeDisplayFailure());
         return;
     }
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -273,8 +285,7 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
     if (openState == OpenState::Failed) {
         lock.unlock();
         closeScreen();
-        std::fprintf(stderr, "tirvane: cannot open a window (is there a display?): %s\n",
-                     openError.c_str());
+        std::fprintf(stderr, "tirvane: cannot open a window: %s\n", openError.c_str());
         std::exit(1);
     }
     // Runs before the Pages and the lock are destroyed, since they exist already.

@@ -84,15 +84,19 @@ TEST(DrawImage, MaskColourIsComparedOnTheLow24BitsInEveryMode) {
         Pixel expected;
     };
     const std::vector<Case> cases = {
-        {0xFF00FF, DrawMode::Masked, sentinel},     {0xFF00FF, DrawMode::Opaque, 0xFF00FF},
-        {0xFF00FF, DrawMode::Blend, sentinel},      {0xAAFF00FF, DrawMode::Masked, sentinel},
-        {0xAAFF00FF, DrawMode::Opaque, 0xAAFF00FF}, {0xFE00FF, DrawMode::Masked, 0xFE00FF},
-        {0xFF00FE, DrawMode::Masked, 0xFF00FE},     {0xAA123456, DrawMode::Masked, 0x123456},
+        {0xFF00FF, DrawMode::Masked, sentinel},
+        {0xFF00FF, DrawMode::Opaque, 0xFF00FF},
+        {0xFF00FF, DrawMode::Blend, sentinel},
+        {0xAAFF00FF, DrawMode::Masked, sentinel},
+        {0xAAFF00FF, DrawMode::Opaque, 0xAAFF00FF},
+        {0xFE00FF, DrawMode::Masked, 0xFE00FF},
+        {0xFF00FE, DrawMode::Masked, 0xFF00FE},
+        {0xAA123456, DrawMode::Masked, 0x123456},
         {0xFE00FF, DrawMode::Blend, blendPixel(0xFE00FF, sentinel, 128)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.source << " mode "
-                                          << static_cast<int>(c.mode));
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << c.source << " mode " << static_cast<int>(c.mode));
         const ImagePtr target = makeImage(1, 1, sentinel);
         // A top byte only comes in with a picture file, so the source is built directly.
         const Image raw(1, 1, c.source);
@@ -118,13 +122,12 @@ TEST_F(PageTest, DrawImageClipsAtThePageBorders) {
         float y;
         Rect expected;  // what changes; an empty rectangle for nothing
     };
-    const std::vector<Case> cases = {
-        {630, 470, {630, 470, 639, 479}},
-        {-5, 0, {0, 0, 14, 19}},
-        {640, 0, {0, 0, -1, -1}},
-        {0, -20, {0, 0, -1, -1}},
-        {-2.5F, 1.5F, {0, 2, 16, 21}},  // halves round away from zero: -3 and 2
-    };
+    const std::vector<Case> cases =
+        {
+            {630, 470, {630, 470, 639, 479}}, {-5, 0, {0, 0, 14, 19}},
+            {640, 0, {0, 0, -1, -1}},         {0, -20, {0, 0, -1, -1}},
+            {-2.5F, 1.5F, {0, 2, 16, 21}},  // halves round away from zero: -3 and 2
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "at " << c.x << ", " << c.y);
         SetUp();
@@ -167,8 +170,8 @@ TEST(DrawLine, BresenhamStepsInBothDirections) {
         {{5, 3, 1, 3}, {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}},
     };
     for (const auto& [line, expected] : cases) {
-        SCOPED_TRACE(::testing::Message() << line.x1 << "," << line.y1 << " to " << line.x2
-                                          << "," << line.y2);
+        SCOPED_TRACE(::testing::Message()
+                     << line.x1 << "," << line.y1 << " to " << line.x2 << "," << line.y2);
         const ImagePtr image = makeImage(8, 6, sentinel);
         drawLine(image.get(), line.x1, line.y1, line.x2, line.y2, 0);
         EXPECT_EQ(pixelsNot(*image, sentinel), expected);
@@ -225,9 +228,9 @@ TEST_F(PageTest, FloodFillFindsTheRegionBeforePainting) {
     EXPECT_EQ(pageImage(0).at(639, 479), 0x00FF00u);
 
     SetUp();
-    floodFill(-1, 5, 0, 0);          // off the page
+    floodFill(-1, 5, 0, 0);  // off the page
     fillBox(onWorkPage, 5, 5, 5, 5, 0x000001);
-    floodFill(5, 5, 0, 0x000001);    // on a border pixel
+    floodFill(5, 5, 0, 0x000001);  // on a border pixel
     EXPECT_EQ(pixelsNot(pageImage(0), sentinel).size(), 1u);
 }
 

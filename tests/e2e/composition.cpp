@@ -1,0 +1,61 @@
+// Composition reuses the program's steps and pictures, so a screenshot that equals it
+// proves the window shows exactly what the steps drew, pixel for pixel.
+#include "e2e/composition.h"
+
+#include <mutex>
+
+#include "display/bitmap_loader.h"
+#include "display/input_state.h"
+#include "display/screen.h"
+#include "model/band_tables.h"
+#include "shell/closing_wipe.h"
+#include "shell/image_resources.h"
+#include "shell/program_flow.h"
+#include "ui/click_handling.h"
+
+void resetToStartState() {
+    static const bool loaded = [] {
+        setStartSelection();
+        loadImageResources();
+        return true;
+    }();
+    (void)loaded;
+    const std::lock_guard lock(displayLock);
+    resetInputState();
+    setStartSelection();
+    setStartState();
+    openMenu = 0;
+}
+
+Image composeFrame(int pointerX, int pointerY) {
+    {
+        const std::lock_guard lock(displayLock);
+        resetInputState();
+        if (pointerX >= 0) {
+            feedActivation(true);
+            feedPointerMoved(pointerX, pointerY);
+        }
+    }
+    runFrame();
+    {
+        const std::lock_guard lock(displayLock);
+        resetInputState();
+    }
+    return pageImage(0);
+}
+
+std::vector<Image> composeWipe(const Image& last) {
+    drawImage(onWorkPage, 0, 0, &last, DrawMode::Opaque, 0);
+    grabRect(0, 0, PageWidth - 1, PageHeight - 1, backgroundImage);
+    std::vector<Image> steps;
+    for (wipeAngle = wipeStartAngle; wipeAngle >= 0; wipeAngle -= wipeAngleStep) {
+        drawWipeStep();
+        steps.push_back(pageImage(0));
+    }
+    // Pages and the two Images it used go back to the state of a running program.
+    selectPages(1, 0);
+    loadBitmap(hitMapPicture.path, onWorkPage);
+    selectPages(0, 0);
+    loadBitmap(mainPicture.path, backgroundImage);
+    return steps;
+}

@@ -1,0 +1,16 @@
+// The frames the program should show, composed in this process by the program's own
+// frame steps from the same pictures, for comparison with screenshots of the window.
+#pragma once
+
+#include <vector>
+
+#include "display/image_ops.h"
+
+// Loads the pictures once and returns to the start state: CR, start bands, no menu,
+// no input.
+void resetToStartState();
+// Runs one frame of the program's steps and returns what it puts on the window. A
+// pointer given here is seen by this frame's polls as over the window, button up.
+Image composeFrame(int pointerX = -1, int pointerY = -1);
+// The picture each step of the closing wipe leaves in the window, starting from `last`.
+std::vector<Image> composeWipe(const Image& last);

@@ -1,0 +1,421 @@
+// Xvfb and openbox are started by the tests themselves, so the suite runs the same on
+// a developer's desktop and on a machine without one. Waits poll with short sleeps
+// and generous limits: the program needs a moment to map its window, and its window
+// system backend reports focus about 200 ms after the window manager gives it.
+#include "e2e/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int spawn(const std::vector<std::string>& argv, const std::string& directory,
+          const std::vector<std::string>& environment, const std::string& stderrPath,
+          int keepFd = -1) {
+    const int pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    setpgid(0, 0);
+    // Nothing started here outlives the test that started it, even when the test crashes.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (!directory.empty() && chdir(directory.c_str()) != 0) {
+        _exit(127);
+    }
+    for (const std::string& entry : environment) {
+        putenv(const_cast<char*>(entry.c_str()));
+    }
+    const int devNull = open("/dev/null", O_RDWR);
+    dup2(devNull, STDIN_FILENO);
+    dup2(devNull, STDOUT_FILENO);
+    const int errFd = stderrPath.empty()
+                          ? devNull
+                          : open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(errFd, STDERR_FILENO);
+    for (int fd = 3; fd < 256; ++fd) {
+        if (fd != keepFd) {
+            close(fd);
+        }
+    }
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+std::optional<unsigned long> cardinalProperty(Display* display, Window window, Atom property,
+                                              Atom type) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &format,
+                           &items, &after, &data) != Success ||
+        data == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<unsigned long> value;
+    if (items == 1 && format == 32) {
+        value = *reinterpret_cast<unsigned long*>(data);
+    }
+    XFree(data);
+    return value;
+}
+
+std::string textProperty(Display* display, Window window) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, atom(display, "_NET_WM_NAME"), 0, 1024, False,
+                           atom(display, "UTF8_STRING"), &actualType, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        text.assign(reinterpret_cast<char*>(data), items);
+        XFree(data);
+    }
+    if (text.empty()) {
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+            text = name;
+            XFree(name);
+        }
+    }
+    return text;
+}
+
+// The top-level client window of a process, found by its _NET_WM_PID.
+Window findClient(Display* display, Window root, int pid) {
+    Window parent = 0;
+    Window rootReturn = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        const auto owner =
+            cardinalProperty(display, children[i], atom(display, "_NET_WM_PID"), XA_CARDINAL);
+        if (owner && static_cast<int>(*owner) == pid) {
+            found = children[i];
+        } else {
+            found = findClient(display, children[i], pid);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+int ignoreXErrors(Display* /*display*/, XErrorEvent* /*event*/) { return 0; }
+
+}  // namespace
+
+// ---- XSession ----
+
+XSession& XSession::get() {
+    static XSession session;
+    if (!session.serverRunning()) {
+        session.start();
+        static const bool stopAtExit = std::atexit([] { XSession::get().stopServer(); }) == 0;
+        (void)stopAtExit;
+    }
+    return session;
+}
+
+XSession::XSession() = default;
+
+void XSession::start() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    xvfbPid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                      "-nolisten", "tcp", "-noreset"},
+                     "", {}, "", fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        throw std::runtime_error("Xvfb did not start");
+    }
+    name_ = ":" + number;
+    setenv("DISPLAY", name_.c_str(), 1);
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_ == nullptr) {
+        throw std::runtime_error("cannot connect to Xvfb at " + name_);
+    }
+    XSetErrorHandler(ignoreXErrors);
+    openboxPid_ = spawn({"openbox", "--sm-disable"}, "", {}, "");
+    const Window root = DefaultRootWindow(display_);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!cardinalProperty(display_, root, atom(display_, "_NET_SUPPORTING_WM_CHECK"),
+                             XA_WINDOW) &&
+           Clock::now() < deadline) {
+        pause(20);
+    }
+}
+
+void XSession::stopServer() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+    for (int* pid : {&openboxPid_, &xvfbPid_}) {
+        if (*pid > 0) {
+            kill(*pid, SIGTERM);
+            waitpid(*pid, nullptr, 0);
+            *pid = -1;
+        }
+    }
+}
+
+bool XSession::serverRunning() const { return display_ != nullptr; }
+
+// ---- ProgramRun ----
+
+ProgramRun::ProgramRun(const std::string& workingDirectory,
+                       const std::vector<std::string>& extraEnvironment) {
+    XSession::get();
+    char path[] = "/tmp/tirvane-e2e-stderr-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd >= 0) {
+        close(fd);
+    }
+    stderrPath_ = path;
+    pid_ = spawn({TIRVANE_BINARY}, workingDirectory.empty() ? TIRVANE_SOURCE_DIR : workingDirectory,
+                 extraEnvironment, stderrPath_);
+}
+
+ProgramRun::~ProgramRun() {
+    if (!reaped_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::remove(stderrPath_.c_str());
+}
+
+bool ProgramRun::waitForWindow(std::chrono::milliseconds timeout) {
+    Display* display = XSession::get().display();
+    const Window root = DefaultRootWindow(display);
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline && running()) {
+        window_ = findClient(display, root, pid_);
+        if (window_ != 0) {
+            XWindowAttributes attributes;
+            const auto active = cardinalProperty(display, root,
+                                                 atom(display, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
+            if (XGetWindowAttributes(display, window_, &attributes) != 0 &&
+                attributes.map_state == IsViewable && active && *active == window_ &&
+                title() == "Tirvane.") {
+                // The program learns of its focus a moment after the window manager gives it.
+                pause(400);
+                return true;
+            }
+        }
+        pause(20);
+    }
+    return false;
+}
+
+std::string ProgramRun::title() const { return textProperty(XSession::get().display(), window_); }
+
+std::pair<int, int> ProgramRun::size() const {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(XSession::get().display(), window_, &attributes) == 0) {
+        return {0, 0};
+    }
+    return {attributes.width, attributes.height};
+}
+
+void ProgramRun::moveTo(int x, int y) const {
+    Display* display = XSession::get().display();
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window_, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                          &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XSync(display, False);
+}
+
+void ProgramRun::pressButton(unsigned button, bool down) const {
+    Display* display = XSession::get().display();
+    XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+void ProgramRun::click(int x, int y, unsigned button) const {
+    moveTo(x, y);
+    pause(60);
+    pressButton(button, true);
+    // Held over more than one frame so that the frame loop's poll sees it down.
+    pause(60);
+    pressButton(button, false);
+    pause(30);
+}
+
+void ProgramRun::pressKey(unsigned long keysym, bool down) const {
+    Display* display = XSession::get().display();
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False,
+                      CurrentTime);
+    XSync(display, False);
+}
+
+void ProgramRun::tapKey(unsigned long keysym) const {
+    pressKey(keysym, true);
+    pause(30);
+    pressKey(keysym, false);
+}
+
+void ProgramRun::requestClose() const {
+    Display* display = XSession::get().display();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = atom(display, "_NET_CLOSE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or a user's direct action
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+std::optional<Image> ProgramRun::screenshot() const {
+    Display* display = XSession::get().display();
+    XImage* shot = XGetImage(display, window_, 0, 0, PageWidth, PageHeight, AllPlanes, ZPixmap);
+    if (shot == nullptr) {
+        return std::nullopt;
+    }
+    Image image(PageWidth, PageHeight, 0);
+    for (int y = 0; y < PageHeight; ++y) {
+        Pixel* row = image.row(y);
+        for (int x = 0; x < PageWidth; ++x) {
+            row[x] = static_cast<Pixel>(XGetPixel(shot, x, y)) & RgbBits;
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+bool ProgramRun::waitForPicture(const Image& expected, std::chrono::milliseconds timeout,
+                                Image* last) const {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const auto shot = screenshot();
+        if (shot && last != nullptr) {
+            *last = *shot;
+        }
+        if (shot && comparePictures(expected, *shot).count == 0) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        pause(25);
+    }
+}
+
+bool ProgramRun::running() {
+    if (reaped_) {
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> ProgramRun::waitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (running()) {
+        if (Clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        pause(10);
+    }
+    return exitStatus_;
+}
+
+std::string ProgramRun::standardError() const {
+    std::ifstream in(stderrPath_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// ---- Pictures ----
+
+PictureDifference comparePictures(const Image& expected, const Image& actual) {
+    PictureDifference difference;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const Pixel want = expected.at(x, y) & RgbBits;
+            const Pixel got = actual.at(x, y) & RgbBits;
+            if (want != got) {
+                if (difference.count == 0) {
+                    difference = {0, x, y, want, got};
+                }
+                ++difference.count;
+            }
+        }
+    }
+    return difference;
+}
+
+std::string describe(const PictureDifference& difference) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%ld pixels differ; first at (%d, %d): expected %06X, got %06X",
+                  difference.count, difference.x, difference.y, difference.expected,
+                  difference.actual);
+    return text;
+}
+
+void writePpm(const Image& image, const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << image.width() << " " << image.height() << "\n255\n";
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const Pixel p = image.at(x, y);
+            const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8),
+                                 static_cast<char>(p)};
+            out.write(rgb, 3);
+        }
+    }
+}

@@ -1,0 +1,91 @@
+// A real X session for end-to-end tests: an Xvfb server with the openbox window
+// manager, the real program started in it, real input through XTest, and
+// screenshots of its window.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/image_ops.h"
+
+// Starts Xvfb and openbox once for the whole test program; sets DISPLAY.
+class XSession {
+public:
+    static XSession& get();
+    Display* display() const { return display_; }
+    std::string displayName() const { return name_; }
+    // Ends the server; the next call to get() starts a fresh one.
+    void stopServer();
+    bool serverRunning() const;
+
+private:
+    XSession();
+    void start();
+    Display* display_ = nullptr;
+    std::string name_;
+    int xvfbPid_ = -1;
+    int openboxPid_ = -1;
+};
+
+// One run of the program under test.
+class ProgramRun {
+public:
+    // Starts the program in `workingDirectory` (the project root by default).
+    explicit ProgramRun(const std::string& workingDirectory = "",
+                        const std::vector<std::string>& extraEnvironment = {});
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // Waits for the program's window to be mapped, titled and focused; false on timeout.
+    bool waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    Window window() const { return window_; }
+    std::string title() const;
+    // The size of the window's drawing area.
+    std::pair<int, int> size() const;
+
+    // Real input, in drawing-area coordinates.
+    void moveTo(int x, int y) const;
+    void click(int x, int y, unsigned button = 1) const;
+    void pressButton(unsigned button, bool down) const;
+    void tapKey(unsigned long keysym) const;
+    void pressKey(unsigned long keysym, bool down) const;
+    // Asks the window manager to close the window, as a click on its close button does.
+    void requestClose() const;
+
+    // The drawing area as 0x00RRGGBB pixels, or nothing when the window is gone.
+    std::optional<Image> screenshot() const;
+    // Polls screenshots until one equals `expected`; returns the last one taken.
+    bool waitForPicture(const Image& expected, std::chrono::milliseconds timeout,
+                        Image* last = nullptr) const;
+
+    // Waits for the process to end; the exit status, or nothing on timeout.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    bool running();
+    std::string standardError() const;
+    int pid() const { return pid_; }
+
+private:
+    int pid_ = -1;
+    bool reaped_ = false;
+    int exitStatus_ = -1;
+    Window window_ = 0;
+    std::string stderrPath_;
+};
+
+// The number of pixels that differ, and the first of them for messages.
+struct PictureDifference {
+    long count = 0;
+    int x = -1;
+    int y = -1;
+    Pixel expected = 0;
+    Pixel actual = 0;
+};
+PictureDifference comparePictures(const Image& expected, const Image& actual);
+std::string describe(const PictureDifference& difference);
+// Writes a picture as a binary PPM, for looking at a failure.
+void writePpm(const Image& image, const std::string& path);
