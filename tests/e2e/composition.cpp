@@ -27,13 +27,14 @@ void resetToStartState() {
     openMenu = 0;
 }
 
-Image composeFrame(int pointerX, int pointerY) {
+Image composeFrame(int pointerX, int pointerY, int buttons) {
     {
         const std::lock_guard lock(displayLock);
         resetInputState();
         if (pointerX >= 0) {
             feedActivation(true);
             feedPointerMoved(pointerX, pointerY);
+            feedButton(buttons, true);
         }
     }
     runFrame();
