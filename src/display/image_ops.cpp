@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "display/screen.h"
 
@@ -48,57 +53,119 @@ void noteChangedRows(int page, int first, int last) {
 
 // ---- drawImage ----
 
-// Each channel t + floor((s - t) * k / 256); >> on a negative value floors.
+// The Blend rule t + floor((s - t) * k / 256) equals (t * (256 - k) + s * k) >> 8: no
+// term is negative and none exceeds 255 * 256, so 16-bit lanes hold it exactly.
 inline Pixel blendChannels(Pixel s, Pixel t, int k) {
-    const int sr = static_cast<int>((s >> 16) & 0xFF);
-    const int sg = static_cast<int>((s >> 8) & 0xFF);
-    const int sb = static_cast<int>(s & 0xFF);
-    const int tr = static_cast<int>((t >> 16) & 0xFF);
-    const int tg = static_cast<int>((t >> 8) & 0xFF);
-    const int tb = static_cast<int>(t & 0xFF);
-    const int r = tr + (((sr - tr) * k) >> 8);
-    const int g = tg + (((sg - tg) * k) >> 8);
-    const int b = tb + (((sb - tb) * k) >> 8);
-    return static_cast<Pixel>((r << 16) | (g << 8) | b);
+    const auto sk = static_cast<Pixel>(k);
+    const Pixel tk = 256 - sk;
+    const Pixel redBlue = (((t & 0xFF00FF) * tk + (s & 0xFF00FF) * sk) >> 8) & 0xFF00FF;
+    const Pixel green = (((t & 0x00FF00) * tk + (s & 0x00FF00) * sk) >> 8) & 0x00FF00;
+    return redBlue | green;
 }
 
+#if defined(__SSE2__)
+// Four pixels at a time; the scalar forms above finish each row.
+void maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(RgbBits));
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(MaskColour));
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = _mm_and_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
+        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i keep = _mm_cmpeq_epi32(source, mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i),
+                         _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, source)));
+    }
+    for (; i < count; ++i) {
+        const Pixel colour = s[i] & RgbBits;
+        if (colour != MaskColour) {
+            t[i] = colour;
+        }
+    }
+}
+
+void blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(RgbBits));
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(MaskColour));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sourceWeight = _mm_set1_epi16(static_cast<short>(k));
+    const __m128i targetWeight = _mm_set1_epi16(static_cast<short>(256 - k));
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = _mm_and_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
+        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const auto mix = [&](__m128i sw, __m128i tw) {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(sw, sourceWeight), _mm_mullo_epi16(tw, targetWeight)),
+                8);
+        };
+        const __m128i low = mix(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero));
+        // The top byte of every result is 0, as t's and s's masked top bytes weigh nothing.
+        const __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), rgb);
+        const __m128i keep = _mm_cmpeq_epi32(source, mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i),
+                         _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, blended)));
+    }
+    for (; i < count; ++i) {
+        if ((s[i] & RgbBits) != MaskColour) {
+            t[i] = blendChannels(s[i], t[i], k);
+        }
+    }
+}
+#else
+void maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pixel colour = s[i] & RgbBits;
+        if (colour != MaskColour) {
+            t[i] = colour;
+        }
+    }
+}
+
+void blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((s[i] & RgbBits) != MaskColour) {
+            t[i] = blendChannels(s[i], t[i], k);
+        }
+    }
+}
+#endif
+
 // Draws source rows [firstRow, endRow) and columns [firstColumn, endColumn) at the
-// target position (x + column, y + row); the range is already clipped. Returns the
-// first and last target rows whose pixels changed.
-RowBand drawRows(Image& target, int x, int y, const Image& source, int firstColumn,
-                 int endColumn, int firstRow, int endRow, DrawMode mode, int alpha) {
+// target position (x + column, y + row); the range is already clipped. On the shown
+// page it also finds the first and last rows whose pixels changed: Opaque compares
+// before it copies, the other modes compare the row before and after.
+RowBand drawRows(Image& target, bool trackChanges, int x, int y, const Image& source,
+                 int firstColumn, int endColumn, int firstRow, int endRow, DrawMode mode,
+                 int alpha) {
     RowBand changed;
     const auto count = static_cast<std::size_t>(endColumn - firstColumn);
-    const int k = alpha + 1;
+    const std::size_t bytes = count * sizeof(Pixel);
+    std::vector<Pixel> before(trackChanges && mode != DrawMode::Opaque ? count : 0);
     for (int j = firstRow; j < endRow; ++j) {
         const Pixel* s = source.row(j) + firstColumn;
         Pixel* t = target.row(y + j) + x + firstColumn;
         bool rowChanged = false;
-        switch (mode) {
-            case DrawMode::Opaque:
-                if (std::memcmp(t, s, count * sizeof(Pixel)) != 0) {
-                    std::memcpy(t, s, count * sizeof(Pixel));
-                    rowChanged = true;
-                }
-                break;
-            case DrawMode::Masked:
-                for (std::size_t i = 0; i < count; ++i) {
-                    const Pixel colour = s[i] & RgbBits;
-                    if (colour != MaskColour) {
-                        rowChanged |= t[i] != colour;
-                        t[i] = colour;
-                    }
-                }
-                break;
-            case DrawMode::Blend:
-                for (std::size_t i = 0; i < count; ++i) {
-                    if ((s[i] & RgbBits) != MaskColour) {
-                        const Pixel colour = blendChannels(s[i], t[i], k);
-                        rowChanged |= t[i] != colour;
-                        t[i] = colour;
-                    }
-                }
-                break;
+        if (mode == DrawMode::Opaque) {
+            if (!trackChanges) {
+                std::memcpy(t, s, bytes);
+            } else if (std::memcmp(t, s, bytes) != 0) {
+                std::memcpy(t, s, bytes);
+                rowChanged = true;
+            }
+        } else {
+            if (trackChanges) {
+                std::memcpy(before.data(), t, bytes);
+            }
+            if (mode == DrawMode::Masked) {
+                maskedRow(t, s, count);
+            } else {
+                blendRow(t, s, count, alpha + 1);
+            }
+            rowChanged = trackChanges && std::memcmp(before.data(), t, bytes) != 0;
         }
         if (rowChanged) {
             if (changed.empty()) {
@@ -133,8 +200,9 @@ void drawImageOnto(Surface target, float fx, float fy, const Image* source, Draw
     if (endColumn <= firstColumn || endRow <= firstRow) {
         return;
     }
-    const RowBand changed =
-        drawRows(t, x, y, *source, firstColumn, endColumn, firstRow, endRow, mode, alpha);
+    const bool trackChanges = target.page == shownPage;
+    const RowBand changed = drawRows(t, trackChanges, x, y, *source, firstColumn, endColumn,
+                                     firstRow, endRow, mode, alpha);
     noteChangedRows(target.page, changed.first, changed.last);
 }
 
