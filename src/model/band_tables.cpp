@@ -1,1 +1,40 @@
+// The five bands' state. The tables are constants in the header; what changes at run
+// time is the type, each band's menu item, and the colour and text derived from it.
+// The start state is the one the band rule gives for the start selections.
 #include "model/band_tables.h"
+
+#include "model/resistance_value.h"
+
+namespace {
+
+// Digit 0, digit 0, x1, x1 (band 4 has no role in CR), 5 %.
+constexpr std::array<std::int32_t, BandCount + 1> startSelection = {0, 1, 1, 1, 1, 3};
+
+}  // namespace
+
+ResistorType resistorType = ResistorType::CR;
+std::array<std::int32_t, BandCount + 1> bandSelection = {};
+std::array<Pixel, BandCount + 1> bandColour = {};
+std::array<std::string, BandCount + 1> bandText = {};
+
+void setStartSelection() {
+    bandSelection = startSelection;
+}
+
+void setStartState() {
+    resistorType = ResistorType::CR;
+    // Bands 1 and 2 are digits, 3 and 4 multipliers, 5 the tolerance: the roles in CR,
+    // with band 4 ready as the multiplier it becomes in MFR.
+    for (int band = 1; band <= 2; ++band) {
+        const std::int32_t item = startSelection[band];
+        bandColour[band] = digitColour[item];
+        bandText[band] = intToText(item - 1);
+    }
+    for (int band = 3; band <= 4; ++band) {
+        const std::int32_t item = startSelection[band];
+        bandColour[band] = multiplierColour[item];
+        bandText[band] = realToText(multiplierValue[item]);
+    }
+    bandColour[5] = toleranceColour[startSelection[5]];
+    bandText[5] = toleranceText[startSelection[5]];
+}

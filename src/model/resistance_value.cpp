@@ -1,1 +1,150 @@
+// The resistance is read back from the band texts, not from the selections, so it only
+// moves when a colour is committed. Numbers and text meet only here: realToText keeps
+// 15 significant digits, enough to hide the binary error of 0.1 and 0.01 products,
+// and never writes an exponent, since the readout has no glyph for one.
 #include "model/resistance_value.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "model/band_tables.h"
+
+namespace {
+
+constexpr double kiloOhm = 1000;
+constexpr double kiloRangeTop = 999999;
+constexpr double megaOhm = 1000000;
+
+constexpr int significantDigits = 15;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+double resistance = 0;
+double displayValue = 0;
+std::string unitPrefix;
+std::string digitsText;
+
+void composeValue() {
+    std::string multiplierText;
+    if (resistorType == ResistorType::CR) {
+        digitsText = bandText[1] + bandText[2];
+        multiplierText = bandText[3];
+    } else {
+        digitsText = bandText[1] + bandText[2] + bandText[3];
+        multiplierText = bandText[4];
+    }
+    resistance = textToReal(digitsText) * textToReal(multiplierText);
+    scaleValue();
+}
+
+void scaleValue() {
+    if (resistance >= kiloOhm && resistance <= kiloRangeTop) {
+        displayValue = resistance / kiloOhm;
+        unitPrefix = "k";
+    } else if (resistance >= megaOhm) {
+        displayValue = resistance / megaOhm;
+        unitPrefix = "M";
+    } else {
+        displayValue = resistance;
+        unitPrefix = "";
+    }
+}
+
+std::string intToText(std::int32_t value) {
+    return std::to_string(value);
+}
+
+std::string realToText(double value) {
+    // "%.14e" rounds to 15 significant digits to nearest exactly as the C library does;
+    // the digits and the exponent are then laid out positionally.
+    char scientific[64];
+    const int length =
+        std::snprintf(scientific, sizeof scientific, "%.*e", significantDigits - 1, value);
+    const std::string_view text(scientific, static_cast<std::size_t>(length));
+    const std::size_t exponentAt = text.find('e');
+    if (exponentAt == std::string_view::npos) {
+        return std::string(text);  // inf or nan: no digits to lay out
+    }
+
+    const bool negative = text.front() == '-';
+    std::string digits;
+    for (char c : text.substr(0, exponentAt)) {
+        if (isDigit(c)) {
+            digits += c;
+        }
+    }
+    const int exponent = std::atoi(scientific + exponentAt + 1);
+
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    if (digits == "0") {
+        return "0";  // also for -0, which is not negative
+    }
+
+    std::string result = negative ? "-" : "";
+    const int digitCount = static_cast<int>(digits.size());
+    if (exponent < 0) {
+        result += "0.";
+        result.append(static_cast<std::size_t>(-exponent - 1), '0');
+        result += digits;
+    } else if (exponent + 1 >= digitCount) {
+        result += digits;
+        result.append(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
+    } else {
+        const auto pointAt = static_cast<std::size_t>(exponent + 1);
+        result += digits.substr(0, pointAt);
+        result += '.';
+        result += digits.substr(pointAt);
+    }
+    return result;
+}
+
+double textToReal(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    const std::size_t start = at;
+    std::size_t digitCount = 0;
+    while (at < text.size() && isDigit(text[at])) {
+        ++at;
+        ++digitCount;
+    }
+    std::size_t end = at;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && isDigit(text[at])) {
+            ++at;
+            ++digitCount;
+        }
+        end = at;
+    }
+    if (digitCount == 0) {
+        return 0;
+    }
+
+    // from_chars gives the nearest double without regard to the locale; it only gives up
+    // on runs too long for a double, for which strtod's overflow and underflow results
+    // are the nearest values.
+    const std::string_view number = text.substr(start, end - start);
+    double magnitude = 0;
+    const std::from_chars_result read = std::from_chars(
+        number.data(), number.data() + number.size(), magnitude, std::chars_format::fixed);
+    if (read.ec == std::errc::result_out_of_range) {
+        magnitude = std::strtod(std::string(number).c_str(), nullptr);
+    }
+    return negative ? -magnitude : magnitude;
+}
