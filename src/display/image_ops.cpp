@@ -356,6 +356,148 @@ void drawLineOnto(Surface target, float fx1, float fy1, float fx2, float fy2, Pi
                     static_cast<int>(std::max(y1, y2)));
 }
 
+// ---- floodFill ----
+
+// First column in [from, end) whose pixel is (or, with `equal` false, is not) `colour`;
+// end when there is none.
+int scanRight(const Pixel* row, int from, int end, Pixel colour, bool equal) {
+    int x = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(colour));
+    const int hitMask = equal ? 0 : 0xFFFF;
+    for (; x + 4 <= end; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(pixels, wanted)) != hitMask) {
+            break;
+        }
+    }
+#endif
+    while (x < end && (row[x] == colour) != equal) {
+        ++x;
+    }
+    return x;
+}
+
+// The leftmost column of the run of non-border pixels that ends at `from`.
+int runStart(const Pixel* row, int from, Pixel border) {
+    int x = from;
+    while (x > 0 && row[x - 1] != border) {
+        --x;
+    }
+    return x;
+}
+
+struct FillSeed {
+    int x;
+    int y;
+};
+
+// Reused between fills so that a fill allocates nothing once the stack has grown.
+std::vector<FillSeed> fillSeeds;
+
+// Pushes one seed for every run of pixels in [left, right] of row y that `open` accepts.
+template <typename Open>
+void seedRuns(int y, int left, int right, Open open) {
+    int px = left;
+    while (px <= right) {
+        while (px <= right && !open(px)) {
+            ++px;
+        }
+        if (px > right) {
+            return;
+        }
+        fillSeeds.push_back({px, y});
+        while (px <= right && open(px)) {
+            ++px;
+        }
+    }
+}
+
+// When the fill colour is the border colour, a painted run is a border at once: it
+// bounds the rest of the fill exactly as the run found before painting would, so
+// painting as we go reaches the same region without a record of what was found.
+RowBand fillRegionInPlace(Image& page, int x, int y, Pixel border) {
+    RowBand changed{y, y};
+    fillSeeds.clear();
+    fillSeeds.push_back({x, y});
+    while (!fillSeeds.empty()) {
+        const FillSeed seed = fillSeeds.back();
+        fillSeeds.pop_back();
+        Pixel* row = page.row(seed.y);
+        if (row[seed.x] == border) {
+            continue;
+        }
+        const int left = runStart(row, seed.x, border);
+        const int right = scanRight(row, seed.x, PageWidth, border, true) - 1;
+        std::fill_n(row + left, right - left + 1, border);
+        changed.first = std::min(changed.first, seed.y);
+        changed.last = std::max(changed.last, seed.y);
+        for (const int ny : {seed.y - 1, seed.y + 1}) {
+            if (ny < 0 || ny > PageHeight - 1) {
+                continue;
+            }
+            const Pixel* next = page.row(ny);
+            int px = left;
+            while (px <= right) {
+                px = scanRight(next, px, right + 1, border, false);
+                if (px > right) {
+                    break;
+                }
+                fillSeeds.push_back({px, ny});
+                px = scanRight(next, px, right + 1, border, true);
+            }
+        }
+    }
+    return changed;
+}
+
+// The general case: the region's runs are all found, marked in a map, before any is
+// painted, so pixels already of the fill colour neither stop nor change the fill.
+RowBand fillRegionFoundFirst(Image& page, int x, int y, Pixel fillColour, Pixel border) {
+    struct Run {
+        int y;
+        int left;
+        int right;
+    };
+    // All clear between fills: each fill clears exactly the runs it marked.
+    static std::vector<std::uint8_t> found(static_cast<std::size_t>(PageWidth) * PageHeight, 0);
+    const auto foundRow = [](int row) {
+        return found.data() + static_cast<std::size_t>(row) * PageWidth;
+    };
+    std::vector<Run> runs;
+    fillSeeds.clear();
+    fillSeeds.push_back({x, y});
+    while (!fillSeeds.empty()) {
+        const FillSeed seed = fillSeeds.back();
+        fillSeeds.pop_back();
+        const Pixel* row = page.row(seed.y);
+        if (foundRow(seed.y)[seed.x] != 0 || row[seed.x] == border) {
+            continue;
+        }
+        const int left = runStart(row, seed.x, border);
+        const int right = scanRight(row, seed.x, PageWidth, border, true) - 1;
+        std::memset(foundRow(seed.y) + left, 1, static_cast<std::size_t>(right - left + 1));
+        runs.push_back({seed.y, left, right});
+        for (const int ny : {seed.y - 1, seed.y + 1}) {
+            if (ny < 0 || ny > PageHeight - 1) {
+                continue;
+            }
+            const Pixel* next = page.row(ny);
+            const std::uint8_t* seen = foundRow(ny);
+            seedRuns(ny, left, right,
+                     [&](int px) { return next[px] != border && seen[px] == 0; });
+        }
+    }
+    RowBand changed{y, y};
+    for (const Run& run : runs) {
+        std::fill_n(page.row(run.y) + run.left, run.right - run.left + 1, fillColour);
+        std::memset(foundRow(run.y) + run.left, 0, static_cast<std::size_t>(run.right - run.left + 1));
+        changed.first = std::min(changed.first, run.y);
+        changed.last = std::max(changed.last, run.y);
+    }
+    return changed;
+}
+
 Surface workPageSurface() { return {&pages[static_cast<std::size_t>(workPage)], workPage}; }
 
 }  // namespace
@@ -480,61 +622,10 @@ void floodFill(float fx, float fy, Pixel fillColour, Pixel borderColour) {
     if (page.at(x, y) == borderColour) {
         return;
     }
-    // The whole region is found before anything is painted, so pixels that already
-    // hold the fill colour neither stop nor redirect it.
-    struct Run {
-        int y;
-        int left;
-        int right;
-    };
-    static std::vector<std::uint8_t> found;
-    found.assign(static_cast<std::size_t>(PageWidth) * PageHeight, 0);
-    std::vector<Run> runs;
-    std::vector<std::pair<int, int>> seeds = {{x, y}};
-    const auto isFound = [&](int px, int py) {
-        return found[static_cast<std::size_t>(py) * PageWidth + static_cast<std::size_t>(px)] != 0;
-    };
-    while (!seeds.empty()) {
-        const auto [sx, sy] = seeds.back();
-        seeds.pop_back();
-        const Pixel* row = page.row(sy);
-        if (isFound(sx, sy) || row[sx] == borderColour) {
-            continue;
-        }
-        int left = sx;
-        while (left > 0 && row[left - 1] != borderColour) {
-            --left;
-        }
-        int right = sx;
-        while (right < PageWidth - 1 && row[right + 1] != borderColour) {
-            ++right;
-        }
-        std::memset(&found[static_cast<std::size_t>(sy) * PageWidth + static_cast<std::size_t>(left)],
-                    1, static_cast<std::size_t>(right - left + 1));
-        runs.push_back({sy, left, right});
-        for (const int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny > PageHeight - 1) {
-                continue;
-            }
-            const Pixel* next = page.row(ny);
-            bool inSpan = false;
-            for (int px = left; px <= right; ++px) {
-                const bool open = next[px] != borderColour && !isFound(px, ny);
-                if (open && !inSpan) {
-                    seeds.emplace_back(px, ny);
-                }
-                inSpan = open;
-            }
-        }
-    }
-    int firstRow = PageHeight;
-    int lastRow = -1;
-    for (const Run& run : runs) {
-        std::fill_n(page.row(run.y) + run.left, run.right - run.left + 1, fillColour);
-        firstRow = std::min(firstRow, run.y);
-        lastRow = std::max(lastRow, run.y);
-    }
-    noteChangedRows(workPage, firstRow, lastRow);
+    const RowBand changed = fillColour == borderColour
+                                ? fillRegionInPlace(page, x, y, borderColour)
+                                : fillRegionFoundFirst(page, x, y, fillColour, borderColour);
+    noteChangedRows(workPage, changed.first, changed.last);
 }
 
 void drawImage(Image* target, float x, float y, const Image* source, DrawMode mode, int alpha) {

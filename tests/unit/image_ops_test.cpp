@@ -234,6 +234,35 @@ TEST_F(PageTest, FloodFillFindsTheRegionBeforePainting) {
     EXPECT_EQ(pixelsNot(pageImage(0), sentinel).size(), 1u);
 }
 
+TEST_F(PageTest, FloodFillReachesTheSameRegionWhateverItsFillColour) {
+    // Random walls of lines; a fill whose colour is the border colour must blacken
+    // exactly the pixels that a fill of another colour reaches.
+    unsigned seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245U + 12345U;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
+    };
+    for (int i = 0; i < 40; ++i) {
+        drawLine(onWorkPage, next(800) - 80, next(600) - 60, next(800) - 80, next(600) - 60, 0);
+    }
+    const Image walls = pageImage(0);
+    floodFill(320, 240, 0x0000FF, 0);
+    const Image general = pageImage(0);
+    drawImage(onWorkPage, 0, 0, &walls, DrawMode::Opaque, 0);
+    floodFill(320, 240, 0, 0);
+    const Image& inPlace = pageImage(0);
+    long reached = 0;
+    for (int y = 0; y < PageHeight; ++y) {
+        for (int x = 0; x < PageWidth; ++x) {
+            const bool generalReached = general.at(x, y) == 0x0000FF;
+            const bool inPlaceReached = walls.at(x, y) != 0 && inPlace.at(x, y) == 0;
+            ASSERT_EQ(generalReached, inPlaceReached) << x << ", " << y;
+            reached += generalReached ? 1 : 0;
+        }
+    }
+    EXPECT_GT(reached, 1000);
+}
+
 TEST_F(PageTest, ReadPixelGrabRectAndClearScreenUseTheWorkPageOnly) {
     fillBox(onWorkPage, 639, 479, 639, 479, 0x010203);
     EXPECT_EQ(readPixel(639, 479), 0x010203u);
