@@ -4,14 +4,17 @@
 // holding the display lock only for the in-memory part, never across a call that
 // may wait on the window system.
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "display/image_ops.h"
@@ -31,6 +34,10 @@ std::mutex openMutex;
 std::condition_variable openDone;
 OpenState openState = OpenState::Pending;
 std::string openError;
+
+// Set from TIRVANE_PRESENT_LOG: every pass that sends rows says when and which, on
+// stderr, for the scripts that measure start-up, latency and idle cost.
+bool logPresentation = false;
 
 // Written by setTitle under displayLock; applied by the display thread.
 std::string pendingTitle;
@@ -186,6 +193,15 @@ std::string describeDisplayFailure() {
     return std::string("display ") + display + " cannot be used: " + SDL_GetError();
 }
 
+// The connection to the X server is gone: nothing can be shown or read any more. Xlib
+// would end the process from this thread with exit(), whose clean-up then waits for
+// this very thread; ending at once is the only sound way out.
+int onDisplayLost(Display* /*display*/) {
+    static constexpr char message[] = "tirvane: lost the connection to the display; ending\n";
+    (void)!write(STDERR_FILENO, message, sizeof message - 1);
+    _exit(1);
+}
+
 void reportOpened(OpenState state, std::string error) {
     const std::lock_guard lock(openMutex);
     openState = state;
@@ -217,6 +233,9 @@ void runDisplay() {
         }
         SDL_Quit();
         return;
+    }
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        XSetIOErrorHandler(onDisplayLost);
     }
     SDL_RaiseWindow(window);
     reportOpened(OpenState::Open, {});
@@ -252,6 +271,13 @@ void runDisplay() {
         if (!band.empty()) {
             const SDL_Rect rect = {0, band.first, PageWidth, band.last - band.first + 1};
             SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+            if (logPresentation) {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::fprintf(stderr, "present %lld.%06ld rows %d-%d\n",
+                             static_cast<long long>(now.tv_sec), now.tv_nsec / 1000, band.first,
+                             band.last);
+            }
         }
         SDL_Delay(passPauseMs);
     }
@@ -278,6 +304,8 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
         resetInputState();
         requestFullRepaint();
     }
+    const char* log = std::getenv("TIRVANE_PRESENT_LOG");
+    logPresentation = log != nullptr && *log != 0 && *log != '0';
     keepPresenting.store(true);
     displayThread = std::thread(runDisplay);
     std::unique_lock lock(openMutex);
