@@ -250,6 +250,73 @@ bool ProgramRun::waitForWindow(std::chrono::milliseconds timeout) {
     return false;
 }
 
+bool ProgramRun::waitForWindowToExist(std::chrono::milliseconds timeout) {
+    Display* display = XSession::get().display();
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline && running()) {
+        window_ = findClient(display, DefaultRootWindow(display), pid_);
+        if (window_ != 0) {
+            return true;
+        }
+        pause(2);
+    }
+    return false;
+}
+
+namespace {
+
+void activateWindow(Window window) {
+    Display* display = XSession::get().display();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom(display, "_NET_ACTIVE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // a user's direct request
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+}  // namespace
+
+void ProgramRun::activate() const { activateWindow(window_); }
+
+long ProgramRun::statusKb(const char* field) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::strtol(line.c_str() + key.size(), nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+OtherWindow::OtherWindow() {
+    Display* display = XSession::get().display();
+    window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 700, 600, 200, 150, 0, 0,
+                                  0xFFFFFF);
+    XStoreName(display, window_, "Another window");
+    XSelectInput(display, window_, KeyPressMask);
+    XMapWindow(display, window_);
+    XSync(display, False);
+    pause(200);
+}
+
+OtherWindow::~OtherWindow() {
+    Display* display = XSession::get().display();
+    XDestroyWindow(display, window_);
+    XSync(display, False);
+}
+
+void OtherWindow::activate() const {
+    activateWindow(window_);
+    pause(400);
+}
+
 std::string ProgramRun::title() const { return textProperty(XSession::get().display(), window_); }
 
 std::pair<int, int> ProgramRun::size() const {

@@ -43,6 +43,10 @@ public:
 
     // Waits for the program's window to be mapped, titled and focused; false on timeout.
     bool waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Waits only for the window to exist, as early in start-up as it can be seen.
+    bool waitForWindowToExist(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Asks the window manager to give the window the focus.
+    void activate() const;
     Window window() const { return window_; }
     std::string title() const;
     // The size of the window's drawing area.
@@ -67,6 +71,8 @@ public:
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
     bool running();
     std::string standardError() const;
+    // A line of /proc/<pid>/status, such as VmRSS or VmHWM, in kB.
+    long statusKb(const char* field) const;
     int pid() const { return pid_; }
 
 private:
@@ -75,6 +81,20 @@ private:
     int exitStatus_ = -1;
     Window window_ = 0;
     std::string stderrPath_;
+};
+
+// A plain window of the test's own, to take the focus from the program.
+class OtherWindow {
+public:
+    OtherWindow();
+    ~OtherWindow();
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+    void activate() const;
+    Window window() const { return window_; }
+
+private:
+    Window window_ = 0;
 };
 
 // The number of pixels that differ, and the first of them for messages.
