@@ -231,18 +231,26 @@ bool ProgramRun::waitForWindow(std::chrono::milliseconds timeout) {
     Display* display = XSession::get().display();
     const Window root = DefaultRootWindow(display);
     const auto deadline = Clock::now() + timeout;
+    auto nextActivation = Clock::time_point::max();
     while (Clock::now() < deadline && running()) {
         window_ = findClient(display, root, pid_);
-        if (window_ != 0) {
-            XWindowAttributes attributes;
-            const auto active = cardinalProperty(display, root,
-                                                 atom(display, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
-            if (XGetWindowAttributes(display, window_, &attributes) != 0 &&
-                attributes.map_state == IsViewable && active && *active == window_ &&
-                title() == "Tirvane.") {
+        XWindowAttributes attributes;
+        if (window_ != 0 && XGetWindowAttributes(display, window_, &attributes) != 0 &&
+            attributes.map_state == IsViewable && title() == "Tirvane.") {
+            const auto active =
+                cardinalProperty(display, root, atom(display, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
+            if (active && *active == window_) {
                 // The program learns of its focus a moment after the window manager gives it.
                 pause(400);
                 return true;
+            }
+            // A window manager may hold back the focus from a new window, as when the
+            // machine is busy; a user would then click the window, and so do we.
+            if (nextActivation == Clock::time_point::max()) {
+                nextActivation = Clock::now() + std::chrono::seconds(1);
+            } else if (Clock::now() >= nextActivation) {
+                activate();
+                nextActivation = Clock::now() + std::chrono::seconds(1);
             }
         }
         pause(20);
