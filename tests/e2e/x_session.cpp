@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -215,6 +216,7 @@ ProgramRun::ProgramRun(const std::string& workingDirectory,
         close(fd);
     }
     stderrPath_ = path;
+    started_ = Clock::now();
     pid_ = spawn({TIRVANE_BINARY}, workingDirectory.empty() ? TIRVANE_SOURCE_DIR : workingDirectory,
                  extraEnvironment, stderrPath_);
 }
@@ -290,6 +292,21 @@ void activateWindow(Window window) {
 }  // namespace
 
 void ProgramRun::activate() const { activateWindow(window_); }
+
+std::chrono::milliseconds ProgramRun::cpuTime() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which may hold spaces, start behind its ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14 || i == 15) {  // utime, stime
+            ticks += std::strtol(field.c_str(), nullptr, 10);
+        }
+    }
+    return std::chrono::milliseconds(ticks * 1000 / sysconf(_SC_CLK_TCK));
+}
 
 long ProgramRun::statusKb(const char* field) const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
@@ -396,10 +413,21 @@ std::optional<Image> ProgramRun::screenshot() const {
         return std::nullopt;
     }
     Image image(PageWidth, PageHeight, 0);
+    const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
+                        shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF &&
+                        shot->byte_order == LSBFirst;
     for (int y = 0; y < PageHeight; ++y) {
         Pixel* row = image.row(y);
-        for (int x = 0; x < PageWidth; ++x) {
-            row[x] = static_cast<Pixel>(XGetPixel(shot, x, y)) & RgbBits;
+        if (direct) {
+            std::memcpy(row, shot->data + static_cast<std::ptrdiff_t>(y) * shot->bytes_per_line,
+                        PageWidth * sizeof(Pixel));
+            for (int x = 0; x < PageWidth; ++x) {
+                row[x] &= RgbBits;
+            }
+        } else {
+            for (int x = 0; x < PageWidth; ++x) {
+                row[x] = static_cast<Pixel>(XGetPixel(shot, x, y)) & RgbBits;
+            }
         }
     }
     XDestroyImage(shot);

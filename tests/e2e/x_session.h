@@ -74,9 +74,14 @@ public:
     // A line of /proc/<pid>/status, such as VmRSS or VmHWM, in kB.
     long statusKb(const char* field) const;
     int pid() const { return pid_; }
+    // When the process was started, on the clock of the program's presentation log.
+    std::chrono::steady_clock::time_point started() const { return started_; }
+    // User plus system CPU time the process has used so far.
+    std::chrono::milliseconds cpuTime() const;
 
 private:
     int pid_ = -1;
+    std::chrono::steady_clock::time_point started_;
     bool reaped_ = false;
     int exitStatus_ = -1;
     Window window_ = 0;
