@@ -32,6 +32,7 @@ int workPage = 0;
 int shownPage = 0;
 RowBand shownChanges;
 bool fullRepaintPending = true;
+void (*shownPageWatcher)() = nullptr;
 
 // Where an operation writes: an Image or a Page, seen as rows of pixels.
 struct Surface {
@@ -45,6 +46,9 @@ void noteChangedRows(int page, int first, int last) {
     }
     if (shownChanges.empty()) {
         shownChanges = {first, last};
+        if (shownPageWatcher != nullptr) {
+            shownPageWatcher();
+        }
     } else {
         shownChanges.first = std::min(shownChanges.first, first);
         shownChanges.last = std::max(shownChanges.last, last);
@@ -667,3 +671,5 @@ RowBand takeShownPageChanges() {
 }
 
 void requestFullRepaint() { fullRepaintPending = true; }
+
+void setShownPageWatcher(void (*watcher)()) { shownPageWatcher = watcher; }

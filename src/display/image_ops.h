@@ -118,6 +118,9 @@ void markPageRows(int page, int first, int last);
 // switch of the shown page or a repaint request. Caller holds displayLock.
 RowBand takeShownPageChanges();
 void requestFullRepaint();
+// Called, under displayLock, when the shown page gets its first change since the last
+// presentation pass; the window backend uses it to present without waiting.
+void setShownPageWatcher(void (*watcher)());
 
 // Halves away from zero; far-off values are pinned so that integer arithmetic on
 // them cannot overflow (no position beyond the pin can touch a Page or an Image).

@@ -4,7 +4,10 @@
 // holding the display lock only for the in-memory part, never across a call that
 // may wait on the window system.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -38,6 +41,10 @@ std::string openError;
 // Set from TIRVANE_PRESENT_LOG: every pass that sends rows says when and which, on
 // stderr, for the scripts that measure start-up, latency and idle cost.
 bool logPresentation = false;
+
+// Written when a change reaches the shown page, so that the display thread presents
+// it at once instead of at its next timed pass.
+int wakeFd = -1;
 
 // Written by setTitle under displayLock; applied by the display thread.
 std::string pendingTitle;
@@ -209,6 +216,27 @@ void reportOpened(OpenState state, std::string error) {
     openDone.notify_all();
 }
 
+// The connection's file descriptor, to wait on together with the wake-up.
+int connectionFd(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        return ConnectionNumber(info.info.x11.display);
+    }
+    return -1;
+}
+
+// Sleeps until the window system has input, the shown page has changed, or a pass
+// is due; a pass comes at least every passPauseMs.
+void waitForWork(int xFd) {
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {xFd, POLLIN, 0}};
+    if (poll(fds, xFd >= 0 ? 2 : 1, static_cast<int>(passPauseMs)) > 0 &&
+        (fds[0].revents & POLLIN) != 0) {
+        eventfd_t count = 0;
+        eventfd_read(wakeFd, &count);
+    }
+}
+
 void runDisplay() {
     // Without this, SDL serves the window surface through OpenGL, which on a machine
     // without a GPU is a software renderer: ten times the CPU and six times the memory.
@@ -240,6 +268,7 @@ void runDisplay() {
     SDL_RaiseWindow(window);
     reportOpened(OpenState::Open, {});
 
+    const int xFd = connectionFd(window);
     std::vector<SDL_Event> events;
     std::string title;
     while (keepPresenting.load()) {
@@ -279,7 +308,7 @@ void runDisplay() {
                              band.last);
             }
         }
-        SDL_Delay(passPauseMs);
+        waitForWork(xFd);
     }
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -303,6 +332,13 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
         const std::lock_guard lock(displayLock);
         resetInputState();
         requestFullRepaint();
+    }
+    // Keys are read as key codes, never as composed text, so the locale's compose table,
+    // whose parsing is three quarters of the work of opening the window, is not loaded.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd >= 0) {
+        setShownPageWatcher([] { eventfd_write(wakeFd, 1); });
     }
     const char* log = std::getenv("TIRVANE_PRESENT_LOG");
     logPresentation = log != nullptr && *log != 0 && *log != '0';
