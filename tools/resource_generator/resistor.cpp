@@ -1,0 +1,141 @@
+// The two resistor panels. The program paints the body bands flat under the panel and
+// draws the panel Masked, so a band shows exactly where the panel holds MaskColour:
+// those windows lie inside the body, a pixel short of its outline, and nowhere else
+// in a band's box. Away from the band boxes the panel is MaskColour wherever the
+// resistor does not reach, and the background (with the shadow it casts) shows.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "design.h"
+#include "pictures.h"
+#include "resistor_shape.h"
+
+namespace {
+
+constexpr Pixel crBodyColour = 0xD9B58A;   // carbon film: tan lacquer
+constexpr Pixel mfrBodyColour = 0x74ADDD;  // metal film: light blue lacquer
+constexpr Pixel leadColour = 0xC2C6CC;
+constexpr double windowInset = 1.0;
+constexpr int samples = 4;  // per pixel side
+
+struct Vec {
+    double x;
+    double y;
+    double z;
+};
+
+Vec normalised(Vec v) {
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return {v.x / length, v.y / length, v.z / length};
+}
+
+double dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Light from the upper left and in front; the viewer looks along z.
+const Vec light = normalised({-0.3, -0.65, 1.0});
+const Vec halfway = normalised({light.x, light.y, light.z + 1.0});
+
+struct Rgb {
+    double r = 0;
+    double g = 0;
+    double b = 0;
+};
+
+Rgb lit(Pixel albedo, Vec normal, double shine, double gloss) {
+    const double diffuse = std::max(0.0, dot(normal, light));
+    const double specular = std::pow(std::max(0.0, dot(normal, halfway)), gloss) * shine * 255;
+    const double level = 0.36 + 0.74 * diffuse;
+    return {((albedo >> 16) & 0xFF) * level + specular, ((albedo >> 8) & 0xFF) * level + specular,
+            (albedo & 0xFF) * level + specular};
+}
+
+// A round surface: v runs from -1 at the top edge to 1 at the bottom one.
+Vec roundNormal(double slope, double v) {
+    v = std::clamp(v, -1.0, 1.0);
+    return normalised({-slope, v, std::sqrt(1 - v * v)});
+}
+
+Pixel toPixel(Rgb colour) {
+    auto byte = [](double value) {
+        return static_cast<Pixel>(std::lround(std::clamp(value, 0.0, 255.0)));
+    };
+    return byte(colour.r) << 16 | byte(colour.g) << 8 | byte(colour.b);
+}
+
+// The lit colour of the resistor at a point of the screen; nothing off it.
+std::optional<Rgb> resistorAt(double x, double y, Pixel bodyColour) {
+    if (onBody(x, y)) {
+        const double v = (y - resistorAxisY) / bodyHalfHeight(x);
+        return lit(bodyColour, roundNormal(bodySlope(x), v), 0.28, 24);
+    }
+    if (onLead(x, y)) {
+        return lit(leadColour, roundNormal(0, (y - resistorAxisY) / leadRadius), 0.7, 12);
+    }
+    return std::nullopt;
+}
+
+bool bandShows(ResistorType type, int band) {
+    return type == ResistorType::MFR || band != 4;
+}
+
+// Rows of the column at x that lie wholly inside the body, less the inset.
+bool inWindow(int x, int y) {
+    double halfHeight = bodyHalfHeight(x);
+    for (int step = 1; step <= 8; ++step) {
+        halfHeight = std::min(halfHeight, bodyHalfHeight(x + step / 8.0));
+    }
+    const double reach = halfHeight - windowInset;
+    return y >= resistorAxisY - reach && y + 1 <= resistorAxisY + reach;
+}
+
+}  // namespace
+
+void drawResistorPanel(Canvas& panel, ResistorType type, const Canvas& main) {
+    copyArea(main, panelX, panelY, panel);
+    const Pixel bodyColour = type == ResistorType::CR ? crBodyColour : mfrBodyColour;
+
+    std::vector<Pixel> out(static_cast<std::size_t>(panel.width) * panel.height);
+    for (int y = 0; y < panel.height; ++y) {
+        for (int x = 0; x < panel.width; ++x) {
+            Rgb sum;
+            int inside = 0;
+            for (int sy = 0; sy < samples; ++sy) {
+                for (int sx = 0; sx < samples; ++sx) {
+                    const std::optional<Rgb> colour =
+                        resistorAt(panelX + x + (sx + 0.5) / samples,
+                                   panelY + y + (sy + 0.5) / samples, bodyColour);
+                    if (colour) {
+                        sum.r += colour->r;
+                        sum.g += colour->g;
+                        sum.b += colour->b;
+                        ++inside;
+                    }
+                }
+            }
+            const Pixel beneath = pixelAt(panel, x, y);
+            Pixel pixel = MaskColour;
+            if (inside > 0) {
+                const Pixel object = toPixel({sum.r / inside, sum.g / inside, sum.b / inside});
+                pixel = mix(beneath, object, inside / double(samples * samples));
+            }
+            for (int band = 1; band <= BandCount; ++band) {
+                if (!bodyBandBox(band).contains(panelX + x, panelY + y)) {
+                    continue;
+                }
+                if (bandShows(type, band) && inWindow(panelX + x, panelY + y)) {
+                    pixel = MaskColour;
+                } else if (inside == 0) {
+                    // The band is painted here, so the background must cover it.
+                    pixel = beneath;
+                }
+            }
+            out[static_cast<std::size_t>(y) * panel.width + x] = pixel;
+        }
+    }
+    putPixels(panel, out);
+}
