@@ -13,7 +13,9 @@
 
 namespace {
 
-void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+void settle() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
 
 void clickCentre(const ProgramRun& run, const Rect& box) {
     run.click((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);

@@ -23,7 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Presentation passes that sent rows within [from, to), from the program's log.
 long passesBetween(const std::string& log, Clock::time_point from, Clock::time_point to) {
@@ -35,8 +37,8 @@ long passesBetween(const std::string& log, Clock::time_point from, Clock::time_p
         if (std::sscanf(line.c_str(), "present %lf", &seconds) != 1) {
             continue;
         }
-        const Clock::time_point at{std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(seconds))};
+        const Clock::time_point at{
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))};
         passes += at >= from && at < to ? 1 : 0;
     }
     return passes;

@@ -74,8 +74,8 @@ void maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
     const __m128i mask = _mm_set1_epi32(static_cast<int>(MaskColour));
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i source = _mm_and_si128(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
+        const __m128i source =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
         const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
         const __m128i keep = _mm_cmpeq_epi32(source, mask);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i),
@@ -97,8 +97,8 @@ void blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
     const __m128i targetWeight = _mm_set1_epi16(static_cast<short>(256 - k));
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i source = _mm_and_si128(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
+        const __m128i source =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
         const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
         const auto mix = [&](__m128i sw, __m128i tw) {
             return _mm_srli_epi16(
@@ -110,8 +110,9 @@ void blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
         // The top byte of every result is 0, as t's and s's masked top bytes weigh nothing.
         const __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), rgb);
         const __m128i keep = _mm_cmpeq_epi32(source, mask);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i),
-                         _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, blended)));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(t + i),
+            _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, blended)));
     }
     for (; i < count; ++i) {
         if ((s[i] & RgbBits) != MaskColour) {
@@ -197,10 +198,10 @@ void drawImageOnto(Surface target, float fx, float fy, const Image* source, Draw
     Image& t = *target.image;
     const int firstColumn = std::max(0, -x);
     const int firstRow = std::max(0, -y);
-    const int endColumn = static_cast<int>(
-        std::min<std::int64_t>(source->width(), std::int64_t{t.width()} - x));
-    const int endRow = static_cast<int>(
-        std::min<std::int64_t>(source->height(), std::int64_t{t.height()} - y));
+    const int endColumn =
+        static_cast<int>(std::min<std::int64_t>(source->width(), std::int64_t{t.width()} - x));
+    const int endRow =
+        static_cast<int>(std::min<std::int64_t>(source->height(), std::int64_t{t.height()} - y));
     if (endColumn <= firstColumn || endRow <= firstRow) {
         return;
     }
@@ -295,8 +296,7 @@ bool clipLine(std::int64_t& x1, std::int64_t& y1, std::int64_t& x2, std::int64_t
             y1 = 0;
         } else {
             if (x1 != x2) {
-                x1 = truncated(static_cast<double>(x1) +
-                               static_cast<double>(height - 1 - y1) / m);
+                x1 = truncated(static_cast<double>(x1) + static_cast<double>(height - 1 - y1) / m);
             }
             y1 = height - 1;
         }
@@ -488,21 +488,23 @@ RowBand fillRegionFoundFirst(Image& page, int x, int y, Pixel fillColour, Pixel 
             }
             const Pixel* next = page.row(ny);
             const std::uint8_t* seen = foundRow(ny);
-            seedRuns(ny, left, right,
-                     [&](int px) { return next[px] != border && seen[px] == 0; });
+            seedRuns(ny, left, right, [&](int px) { return next[px] != border && seen[px] == 0; });
         }
     }
     RowBand changed{y, y};
     for (const Run& run : runs) {
         std::fill_n(page.row(run.y) + run.left, run.right - run.left + 1, fillColour);
-        std::memset(foundRow(run.y) + run.left, 0, static_cast<std::size_t>(run.right - run.left + 1));
+        std::memset(foundRow(run.y) + run.left, 0,
+                    static_cast<std::size_t>(run.right - run.left + 1));
         changed.first = std::min(changed.first, run.y);
         changed.last = std::max(changed.last, run.y);
     }
     return changed;
 }
 
-Surface workPageSurface() { return {&pages[static_cast<std::size_t>(workPage)], workPage}; }
+Surface workPageSurface() {
+    return {&pages[static_cast<std::size_t>(workPage)], workPage};
+}
 
 }  // namespace
 
@@ -544,7 +546,9 @@ Image* createImage(int width, int height) {
     return new Image(width, height, MaskColour);
 }
 
-void destroyImage(Image* image) { delete image; }
+void destroyImage(Image* image) {
+    delete image;
+}
 
 void selectPages(int work, int shown) {
     if (work < 0 || work >= PageCount || shown < 0 || shown >= PageCount) {
@@ -652,9 +656,15 @@ void clearScreen() {
 
 // ---- Display layer internals ---------------------------------------------------------
 
-int workPageNumber() { return workPage; }
-int shownPageNumber() { return shownPage; }
-Image& pageImage(int page) { return pages[static_cast<std::size_t>(page)]; }
+int workPageNumber() {
+    return workPage;
+}
+int shownPageNumber() {
+    return shownPage;
+}
+Image& pageImage(int page) {
+    return pages[static_cast<std::size_t>(page)];
+}
 
 void markPageRows(int page, int first, int last) {
     noteChangedRows(page, std::max(first, 0), std::min(last, PageHeight - 1));
@@ -670,6 +680,10 @@ RowBand takeShownPageChanges() {
     return band;
 }
 
-void requestFullRepaint() { fullRepaintPending = true; }
+void requestFullRepaint() {
+    fullRepaintPending = true;
+}
 
-void setShownPageWatcher(void (*watcher)()) { shownPageWatcher = watcher; }
+void setShownPageWatcher(void (*watcher)()) {
+    shownPageWatcher = watcher;
+}

@@ -17,7 +17,9 @@ void feedPointerMoved(int x, int y) {
     }
 }
 
-void feedPointerLeft() { mouseState.pointerInside = false; }
+void feedPointerLeft() {
+    mouseState.pointerInside = false;
+}
 
 void feedButton(int buttonBit, bool down) {
     if (down) {
@@ -27,7 +29,9 @@ void feedButton(int buttonBit, bool down) {
     }
 }
 
-void feedWheel(int steps) { mouseState.wheel += steps; }
+void feedWheel(int steps) {
+    mouseState.wheel += steps;
+}
 
 void feedActivation(bool active) {
     mouseState.windowActive = active;
@@ -47,7 +51,9 @@ void feedKey(KeyKind kind, char identity) {
     }
 }
 
-void feedCloseRequest() { keyQueue.push_back(std::string{specialKeyPrefix, closeRequestKey}); }
+void feedCloseRequest() {
+    keyQueue.push_back(std::string{specialKeyPrefix, closeRequestKey});
+}
 
 void readMouse(int& x, int& y, int& wheel, int& buttons) {
     if (mouseState.windowActive && !mouseState.pointerInside) {

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -17,7 +18,6 @@
 #include <ctime>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "display/image_ops.h"

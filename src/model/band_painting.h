@@ -26,8 +26,12 @@ inline constexpr std::array<BandBox, 10> bandBoxes = {{
     {5, {524, 259, 594, 268}},  // swatch 5
 }};
 
-[[nodiscard]] constexpr const Rect& bodyBandBox(int band) { return bandBoxes[band - 1].box; }
-[[nodiscard]] constexpr const Rect& swatchBox(int band) { return bandBoxes[band + 4].box; }
+[[nodiscard]] constexpr const Rect& bodyBandBox(int band) {
+    return bandBoxes[band - 1].box;
+}
+[[nodiscard]] constexpr const Rect& swatchBox(int band) {
+    return bandBoxes[band + 4].box;
+}
 
 // Frame step: the ten boxes into frameImage in bandColour.
 void paintBands();

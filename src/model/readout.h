@@ -18,8 +18,8 @@ inline constexpr int spaceAdvance = 11;
 
 // The sixteen characters with a glyph, in glyph order: "(" shows the ohm sign and "@"
 // the plus-minus sign.
-inline constexpr std::array<char, 16> glyphCharacters = {
-    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', 'k', 'M', '(', '@', '%'};
+inline constexpr std::array<char, 16> glyphCharacters = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                         '8', '9', '.', 'k', 'M', '(', '@', '%'};
 
 inline constexpr std::array<int, 16> glyphAdvance = {
     16,  // "0"

@@ -12,9 +12,13 @@
 #include "ui/colour_menus.h"
 #include "ui/resistor_picture.h"
 
-void drawBackground() { drawImage(frameImage, 0, 0, backgroundImage, DrawMode::Opaque, 0); }
+void drawBackground() {
+    drawImage(frameImage, 0, 0, backgroundImage, DrawMode::Opaque, 0);
+}
 
-void presentFrame() { drawImage(onWorkPage, 0, 0, frameImage, DrawMode::Opaque, 0); }
+void presentFrame() {
+    drawImage(onWorkPage, 0, 0, frameImage, DrawMode::Opaque, 0);
+}
 
 void runFrame() {
     drawBackground();

@@ -12,8 +12,8 @@ inline constexpr Pixel mfrButtonHitColour = 0xFF0000;
 inline constexpr Pixel crButtonHitColour = 0xFFFF00;
 // Band swatch n is swatchHitColour[n]; element 0 is unused. Band 2's equals
 // MaskColour, which means nothing here: the hit map is only ever read.
-inline constexpr std::array<Pixel, 6> swatchHitColour = {
-    0, 0x00FF00, 0xFF00FF, 0x0000FF, 0x00FFFF, 0xFF7F00};
+inline constexpr std::array<Pixel, 6> swatchHitColour = {0,        0x00FF00, 0xFF00FF,
+                                                         0x0000FF, 0x00FFFF, 0xFF7F00};
 
 extern std::int32_t mouseX;
 extern std::int32_t mouseY;

@@ -28,7 +28,9 @@ struct Point {
     int y;
 };
 
-Point centre(const Rect& box) { return {(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2}; }
+Point centre(const Rect& box) {
+    return {(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2};
+}
 
 TEST(InputStorm, LeavesTheProgramRunningAndItsPictureExact) {
     ProgramRun run;
@@ -66,8 +68,8 @@ TEST(InputStorm, LeavesTheProgramRunningAndItsPictureExact) {
                 }
             }
         }
-        for (const Point button : {Point{mfrButtonX + 5, mfrButtonY + 5},
-                                   Point{crButtonX + 5, crButtonY + 5}}) {
+        for (const Point button :
+             {Point{mfrButtonX + 5, mfrButtonY + 5}, Point{crButtonX + 5, crButtonY + 5}}) {
             run.moveTo(button.x, button.y);
             run.pressButton(1, true);
             run.pressButton(1, false);

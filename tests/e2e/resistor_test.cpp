@@ -24,7 +24,9 @@ struct Point {
     int y;
 };
 
-Point centre(const Rect& box) { return {(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2}; }
+Point centre(const Rect& box) {
+    return {(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2};
+}
 
 class Resistor : public ::testing::Test {
 protected:
@@ -61,8 +63,7 @@ protected:
         ASSERT_NE(layout, nullptr);
         const Point at = centre(layout->itemBox(item));
         hover(at);
-        expectShown("band " + std::to_string(band) + " item " + std::to_string(item) +
-                    " hovered");
+        expectShown("band " + std::to_string(band) + " item " + std::to_string(item) + " hovered");
         click(at);
     }
 
@@ -99,8 +100,8 @@ TEST_F(Resistor, ValuesReachedByClicking) {
         std::string readout;
     };
     const std::vector<Case> cases = {
-        {false, {{1, 5}, {2, 8}, {3, 3}}, "4.7 k( @ 5%"},                   // yellow violet red
-        {false, {{1, 2}, {2, 1}, {3, 7}, {5, 1}}, "10 M( @ 1%"},            // brown black blue
+        {false, {{1, 5}, {2, 8}, {3, 3}}, "4.7 k( @ 5%"},                     // yellow violet red
+        {false, {{1, 2}, {2, 1}, {3, 7}, {5, 1}}, "10 M( @ 1%"},              // brown black blue
         {true, {{1, 10}, {2, 10}, {3, 10}, {4, 7}, {5, 4}}, "999 M( @ 10%"},  // white x3, blue
     };
     for (const Case& c : cases) {

@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -26,7 +26,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 int spawn(const std::vector<std::string>& argv, const std::string& directory,
           const std::vector<std::string>& environment, const std::string& stderrPath,
@@ -47,9 +49,8 @@ int spawn(const std::vector<std::string>& argv, const std::string& directory,
     const int devNull = open("/dev/null", O_RDWR);
     dup2(devNull, STDIN_FILENO);
     dup2(devNull, STDOUT_FILENO);
-    const int errFd = stderrPath.empty()
-                          ? devNull
-                          : open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd =
+        stderrPath.empty() ? devNull : open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(errFd, STDERR_FILENO);
     for (int fd = 3; fd < 256; ++fd) {
         if (fd != keepFd) {
@@ -65,7 +66,9 @@ int spawn(const std::vector<std::string>& argv, const std::string& directory,
     _exit(127);
 }
 
-Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }
+Atom atom(Display* display, const char* name) {
+    return XInternAtom(display, name, False);
+}
 
 std::optional<unsigned long> cardinalProperty(Display* display, Window window, Atom property,
                                               Atom type) {
@@ -136,7 +139,9 @@ Window findClient(Display* display, Window root, int pid) {
     return found;
 }
 
-int ignoreXErrors(Display* /*display*/, XErrorEvent* /*event*/) { return 0; }
+int ignoreXErrors(Display* /*display*/, XErrorEvent* /*event*/) {
+    return 0;
+}
 
 }  // namespace
 
@@ -182,9 +187,9 @@ void XSession::start() {
     openboxPid_ = spawn({"openbox", "--sm-disable"}, "", {}, "");
     const Window root = DefaultRootWindow(display_);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!cardinalProperty(display_, root, atom(display_, "_NET_SUPPORTING_WM_CHECK"),
-                             XA_WINDOW) &&
-           Clock::now() < deadline) {
+    while (
+        !cardinalProperty(display_, root, atom(display_, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW) &&
+        Clock::now() < deadline) {
         pause(20);
     }
 }
@@ -203,12 +208,15 @@ void XSession::stopServer() {
     }
 }
 
-bool XSession::serverRunning() const { return display_ != nullptr; }
+bool XSession::serverRunning() const {
+    return display_ != nullptr;
+}
 
 // ---- ProgramRun ----
 
 ProgramRun::ProgramRun(const std::string& workingDirectory,
-                       const std::vector<std::string>& extraEnvironment) {
+                       const std::vector<std::string>& extraEnvironment,
+                       const std::string& program) {
     XSession::get();
     char path[] = "/tmp/tirvane-e2e-stderr-XXXXXX";
     const int fd = mkstemp(path);
@@ -217,8 +225,9 @@ ProgramRun::ProgramRun(const std::string& workingDirectory,
     }
     stderrPath_ = path;
     started_ = Clock::now();
-    pid_ = spawn({TIRVANE_BINARY}, workingDirectory.empty() ? TIRVANE_SOURCE_DIR : workingDirectory,
-                 extraEnvironment, stderrPath_);
+    pid_ = spawn({program.empty() ? TIRVANE_BINARY : program},
+                 workingDirectory.empty() ? TIRVANE_SOURCE_DIR : workingDirectory, extraEnvironment,
+                 stderrPath_);
 }
 
 ProgramRun::~ProgramRun() {
@@ -291,7 +300,9 @@ void activateWindow(Window window) {
 
 }  // namespace
 
-void ProgramRun::activate() const { activateWindow(window_); }
+void ProgramRun::activate() const {
+    activateWindow(window_);
+}
 
 std::chrono::milliseconds ProgramRun::cpuTime() const {
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
@@ -342,7 +353,9 @@ void OtherWindow::activate() const {
     pause(400);
 }
 
-std::string ProgramRun::title() const { return textProperty(XSession::get().display(), window_); }
+std::string ProgramRun::title() const {
+    return textProperty(XSession::get().display(), window_);
+}
 
 std::pair<int, int> ProgramRun::size() const {
     XWindowAttributes attributes;
@@ -381,8 +394,7 @@ void ProgramRun::click(int x, int y, unsigned button) const {
 
 void ProgramRun::pressKey(unsigned long keysym, bool down) const {
     Display* display = XSession::get().display();
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False,
-                      CurrentTime);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, CurrentTime);
     XSync(display, False);
 }
 
@@ -504,9 +516,9 @@ PictureDifference comparePictures(const Image& expected, const Image& actual) {
 
 std::string describe(const PictureDifference& difference) {
     char text[160];
-    std::snprintf(text, sizeof text, "%ld pixels differ; first at (%d, %d): expected %06X, got %06X",
-                  difference.count, difference.x, difference.y, difference.expected,
-                  difference.actual);
+    std::snprintf(text, sizeof text,
+                  "%ld pixels differ; first at (%d, %d): expected %06X, got %06X", difference.count,
+                  difference.x, difference.y, difference.expected, difference.actual);
     return text;
 }
 

@@ -34,9 +34,11 @@ private:
 // One run of the program under test.
 class ProgramRun {
 public:
-    // Starts the program in `workingDirectory` (the project root by default).
+    // Starts the program in `workingDirectory` (the project root by default); `program`
+    // starts another executable in its place, such as an installed launcher.
     explicit ProgramRun(const std::string& workingDirectory = "",
-                        const std::vector<std::string>& extraEnvironment = {});
+                        const std::vector<std::string>& extraEnvironment = {},
+                        const std::string& program = "");
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

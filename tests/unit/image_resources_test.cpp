@@ -54,8 +54,12 @@ void writeBitmap(const fs::path& path, int width, int height,
 }
 
 // A glyph-sheet pixel that tells where it came from.
-Pixel sheetPixel(int x, int y) { return 0x100000 + static_cast<Pixel>(x * 32 + y); }
-Pixel hitMapPixel(int x, int y) { return static_cast<Pixel>((x ^ y) & 0xFF) * 0x010100; }
+Pixel sheetPixel(int x, int y) {
+    return 0x100000 + static_cast<Pixel>(x * 32 + y);
+}
+Pixel hitMapPixel(int x, int y) {
+    return static_cast<Pixel>((x ^ y) & 0xFF) * 0x010100;
+}
 
 class ImageResources : public ::testing::Test {
 protected:
@@ -136,9 +140,9 @@ TEST_F(ImageResources, CutsGlyphsGrabsFlatImagesAndLeavesPageZeroClear) {
 
 TEST_F(ImageResources, WithEveryPictureMissingStartUpCompletesAndFramesRun) {
     loadImageResources();
-    for (const Image* image : {backgroundImage, radioOffImage, radioOnImage, digitMenuImage,
-                               multiplierMenuImage, toleranceMenuImage, menuGlowImage,
-                               mfrPanelImage, crPanelImage}) {
+    for (const Image* image :
+         {backgroundImage, radioOffImage, radioOnImage, digitMenuImage, multiplierMenuImage,
+          toleranceMenuImage, menuGlowImage, mfrPanelImage, crPanelImage}) {
         ASSERT_NE(image, nullptr);
         EXPECT_TRUE(allEqual(image, MaskColour));
     }

@@ -1,30 +1,34 @@
-# Runs the generator into a scratch folder and compares every picture, byte for byte,
-# with the committed one; a picture on one side only fails too.
-# Expects GENERATOR, RESOURCES and OUTPUT.
+# Runs the generator into a scratch folder and compares every picture and icon, byte
+# for byte, with the committed one; a file on one side only fails too.
+# Expects GENERATOR, RESOURCES, ICONS and OUTPUT.
 file(REMOVE_RECURSE ${OUTPUT})
-file(MAKE_DIRECTORY ${OUTPUT})
-execute_process(COMMAND ${GENERATOR} ${OUTPUT} RESULT_VARIABLE status)
+file(MAKE_DIRECTORY ${OUTPUT}/Resources ${OUTPUT}/icons)
+execute_process(COMMAND ${GENERATOR} ${OUTPUT}/Resources ${OUTPUT}/icons RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the generator failed: ${status}")
 endif()
 
-file(GLOB generated RELATIVE ${OUTPUT} ${OUTPUT}/*.bmp)
-file(GLOB committed RELATIVE ${RESOURCES} ${RESOURCES}/*.bmp)
-list(SORT generated)
-list(SORT committed)
-if(NOT generated STREQUAL committed)
-  message(FATAL_ERROR "pictures differ in name: generated ${generated}, committed ${committed}")
-endif()
-
-set(differing "")
-foreach(name IN LISTS generated)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT}/${name} ${RESOURCES}/${name}
-                  RESULT_VARIABLE same)
-  if(NOT same EQUAL 0)
-    list(APPEND differing ${name})
+function(compare_folder generated_folder committed_folder pattern)
+  file(GLOB generated RELATIVE ${generated_folder} ${generated_folder}/${pattern})
+  file(GLOB committed RELATIVE ${committed_folder} ${committed_folder}/${pattern})
+  list(SORT generated)
+  list(SORT committed)
+  if(NOT generated STREQUAL committed)
+    message(FATAL_ERROR "files differ in name: generated ${generated}, committed ${committed}")
   endif()
-endforeach()
-if(differing)
-  message(FATAL_ERROR "regenerate Resources (scripts/generate_resources): ${differing} differ")
-endif()
-message(STATUS "every picture matches")
+  set(differing "")
+  foreach(name IN LISTS generated)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${generated_folder}/${name}
+                            ${committed_folder}/${name} RESULT_VARIABLE same)
+    if(NOT same EQUAL 0)
+      list(APPEND differing ${name})
+    endif()
+  endforeach()
+  if(differing)
+    message(FATAL_ERROR "regenerate them (scripts/generate_resources): ${differing} differ")
+  endif()
+endfunction()
+
+compare_folder(${OUTPUT}/Resources ${RESOURCES} *.bmp)
+compare_folder(${OUTPUT}/icons ${ICONS} *)
+message(STATUS "every picture and icon matches")

@@ -1,12 +1,14 @@
 // Draws every picture of the Resources folder into the folder named on the command
-// line (Resources when none is given). The background comes first: the pictures that
-// are drawn over it take their surroundings from it.
+// line (Resources when none is given), and the application icon into the second folder
+// when one is named. The background comes first: the pictures that are drawn over it
+// take their surroundings from it.
 
 #include <cstdio>
 #include <string>
 
 #include "bmp_writer.h"
 #include "design.h"
+#include "icon.h"
 #include "pictures.h"
 #include "shell/image_resources.h"
 
@@ -30,6 +32,9 @@ void save(const PictureFile& file, const Canvas& canvas) {
 int main(int argc, char** argv) {
     if (argc > 1) {
         folder = argv[1];
+    }
+    if (argc > 2 && !writeIcons(argv[2])) {
+        ++failures;
     }
     loadFonts();
 

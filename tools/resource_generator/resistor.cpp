@@ -5,76 +5,28 @@
 // resistor does not reach, and the background (with the shadow it casts) shows.
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "design.h"
+#include "lighting.h"
 #include "pictures.h"
 #include "resistor_shape.h"
 
 namespace {
 
-constexpr Pixel crBodyColour = 0xD9B58A;   // carbon film: tan lacquer
-constexpr Pixel mfrBodyColour = 0x74ADDD;  // metal film: light blue lacquer
-constexpr Pixel leadColour = 0xC2C6CC;
 constexpr double windowInset = 1.0;
 constexpr int samples = 4;  // per pixel side
-
-struct Vec {
-    double x;
-    double y;
-    double z;
-};
-
-Vec normalised(Vec v) {
-    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return {v.x / length, v.y / length, v.z / length};
-}
-
-double dot(Vec a, Vec b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// Light from the upper left and in front; the viewer looks along z.
-const Vec light = normalised({-0.3, -0.65, 1.0});
-const Vec halfway = normalised({light.x, light.y, light.z + 1.0});
-
-struct Rgb {
-    double r = 0;
-    double g = 0;
-    double b = 0;
-};
-
-Rgb lit(Pixel albedo, Vec normal, double shine, double gloss) {
-    const double diffuse = std::max(0.0, dot(normal, light));
-    const double specular = std::pow(std::max(0.0, dot(normal, halfway)), gloss) * shine * 255;
-    const double level = 0.36 + 0.74 * diffuse;
-    return {((albedo >> 16) & 0xFF) * level + specular, ((albedo >> 8) & 0xFF) * level + specular,
-            (albedo & 0xFF) * level + specular};
-}
-
-// A round surface: v runs from -1 at the top edge to 1 at the bottom one.
-Vec roundNormal(double slope, double v) {
-    v = std::clamp(v, -1.0, 1.0);
-    return normalised({-slope, v, std::sqrt(1 - v * v)});
-}
-
-Pixel toPixel(Rgb colour) {
-    auto byte = [](double value) {
-        return static_cast<Pixel>(std::lround(std::clamp(value, 0.0, 255.0)));
-    };
-    return byte(colour.r) << 16 | byte(colour.g) << 8 | byte(colour.b);
-}
 
 // The lit colour of the resistor at a point of the screen; nothing off it.
 std::optional<Rgb> resistorAt(double x, double y, Pixel bodyColour) {
     if (onBody(x, y)) {
         const double v = (y - resistorAxisY) / bodyHalfHeight(x);
-        return lit(bodyColour, roundNormal(bodySlope(x), v), 0.28, 24);
+        return lit(bodyColour, roundNormal(bodySlope(x), v), bodyShine, bodyGloss);
     }
     if (onLead(x, y)) {
-        return lit(leadColour, roundNormal(0, (y - resistorAxisY) / leadRadius), 0.7, 12);
+        return lit(leadColour, roundNormal(0, (y - resistorAxisY) / leadRadius), leadShine,
+                   leadGloss);
     }
     return std::nullopt;
 }

@@ -6,19 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/band_painting.h"
-
 namespace {
 
-constexpr double bodyCentreX = (bodyBandBox(1).x1 + bodyBandBox(5).x2 + 1) / 2.0;
 constexpr double waistHalfHeight = 19.0;
-constexpr double capHalfHeight = 24.0;
-// Distances from the centre where the waist widens, the cap begins, the dome begins
-// and the body ends.
+// Distances from the centre where the waist widens, the cap begins and the dome begins.
 constexpr double waistEnd = 33.0;
 constexpr double capStart = 47.0;
 constexpr double domeStart = 67.0;
-constexpr double bodyEnd = 78.0;
 
 constexpr int samples = 4;  // per pixel side
 
