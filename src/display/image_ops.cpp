@@ -68,109 +68,156 @@ inline Pixel blendChannels(Pixel s, Pixel t, int k) {
 }
 
 #if defined(__SSE2__)
-// Four pixels at a time; the scalar forms above finish each row.
-void maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
+// True when any lane of the accumulated differences is set.
+inline bool anyBits(__m128i bits) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) != 0xFFFF;
+}
+
+// Four pixels at a time; the scalar forms above finish each row. Both say whether they
+// changed any pixel, which the shown page's record of changed rows needs.
+bool maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
     const __m128i rgb = _mm_set1_epi32(static_cast<int>(RgbBits));
     const __m128i mask = _mm_set1_epi32(static_cast<int>(MaskColour));
+    __m128i differences = _mm_setzero_si128();
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i source =
             _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
         const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
         const __m128i keep = _mm_cmpeq_epi32(source, mask);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i),
-                         _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, source)));
+        const __m128i result =
+            _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, source));
+        differences = _mm_or_si128(differences, _mm_xor_si128(result, target));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), result);
     }
+    bool changed = anyBits(differences);
     for (; i < count; ++i) {
         const Pixel colour = s[i] & RgbBits;
         if (colour != MaskColour) {
+            changed |= t[i] != colour;
             t[i] = colour;
         }
     }
+    return changed;
 }
 
-void blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
+bool blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
     const __m128i rgb = _mm_set1_epi32(static_cast<int>(RgbBits));
     const __m128i mask = _mm_set1_epi32(static_cast<int>(MaskColour));
     const __m128i zero = _mm_setzero_si128();
     const __m128i sourceWeight = _mm_set1_epi16(static_cast<short>(k));
     const __m128i targetWeight = _mm_set1_epi16(static_cast<short>(256 - k));
+    const auto mix = [&](__m128i sw, __m128i tw) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(sw, sourceWeight), _mm_mullo_epi16(tw, targetWeight)),
+            8);
+    };
+    __m128i differences = _mm_setzero_si128();
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i source =
             _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
         const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-        const auto mix = [&](__m128i sw, __m128i tw) {
-            return _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(sw, sourceWeight), _mm_mullo_epi16(tw, targetWeight)),
-                8);
-        };
         const __m128i low = mix(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
         const __m128i high = mix(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero));
-        // The top byte of every result is 0, as t's and s's masked top bytes weigh nothing.
+        // The source's top byte is cleared, so the result's is cleared by the mask.
         const __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), rgb);
         const __m128i keep = _mm_cmpeq_epi32(source, mask);
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(t + i),
-            _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, blended)));
+        const __m128i result =
+            _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, blended));
+        differences = _mm_or_si128(differences, _mm_xor_si128(result, target));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), result);
     }
+    bool changed = anyBits(differences);
     for (; i < count; ++i) {
         if ((s[i] & RgbBits) != MaskColour) {
-            t[i] = blendChannels(s[i], t[i], k);
-        }
-    }
-}
-#else
-void maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const Pixel colour = s[i] & RgbBits;
-        if (colour != MaskColour) {
+            const Pixel colour = blendChannels(s[i], t[i], k);
+            changed |= t[i] != colour;
             t[i] = colour;
         }
     }
+    return changed;
 }
 
-void blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if ((s[i] & RgbBits) != MaskColour) {
-            t[i] = blendChannels(s[i], t[i], k);
+// The first column at which the rows differ, or count.
+std::size_t firstDifference(const Pixel* a, const Pixel* b, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i equal =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+        if (_mm_movemask_epi8(equal) != 0xFFFF) {
+            break;
         }
     }
+    while (i < count && a[i] == b[i]) {
+        ++i;
+    }
+    return i;
+}
+#else
+bool maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
+    bool changed = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pixel colour = s[i] & RgbBits;
+        if (colour != MaskColour) {
+            changed |= t[i] != colour;
+            t[i] = colour;
+        }
+    }
+    return changed;
+}
+
+bool blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
+    bool changed = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((s[i] & RgbBits) != MaskColour) {
+            const Pixel colour = blendChannels(s[i], t[i], k);
+            changed |= t[i] != colour;
+            t[i] = colour;
+        }
+    }
+    return changed;
+}
+
+std::size_t firstDifference(const Pixel* a, const Pixel* b, std::size_t count) {
+    std::size_t i = 0;
+    while (i < count && a[i] == b[i]) {
+        ++i;
+    }
+    return i;
 }
 #endif
 
 // Draws source rows [firstRow, endRow) and columns [firstColumn, endColumn) at the
-// target position (x + column, y + row); the range is already clipped. On the shown
-// page it also finds the first and last rows whose pixels changed: Opaque compares
-// before it copies, the other modes compare the row before and after.
+// target position (x + column, y + row); the range is already clipped. Returns the
+// first and last target rows whose pixels changed: on the shown page an Opaque row is
+// compared before it is copied, so an unchanged frame costs a compare and no copy.
 RowBand drawRows(Image& target, bool trackChanges, int x, int y, const Image& source,
                  int firstColumn, int endColumn, int firstRow, int endRow, DrawMode mode,
                  int alpha) {
     RowBand changed;
     const auto count = static_cast<std::size_t>(endColumn - firstColumn);
-    const std::size_t bytes = count * sizeof(Pixel);
-    std::vector<Pixel> before(trackChanges && mode != DrawMode::Opaque ? count : 0);
     for (int j = firstRow; j < endRow; ++j) {
         const Pixel* s = source.row(j) + firstColumn;
         Pixel* t = target.row(y + j) + x + firstColumn;
         bool rowChanged = false;
-        if (mode == DrawMode::Opaque) {
-            if (!trackChanges) {
-                std::memcpy(t, s, bytes);
-            } else if (std::memcmp(t, s, bytes) != 0) {
-                std::memcpy(t, s, bytes);
-                rowChanged = true;
-            }
-        } else {
-            if (trackChanges) {
-                std::memcpy(before.data(), t, bytes);
-            }
-            if (mode == DrawMode::Masked) {
-                maskedRow(t, s, count);
-            } else {
-                blendRow(t, s, count, alpha + 1);
-            }
-            rowChanged = trackChanges && std::memcmp(before.data(), t, bytes) != 0;
+        switch (mode) {
+            case DrawMode::Opaque:
+                if (trackChanges) {
+                    const std::size_t from = firstDifference(t, s, count);
+                    rowChanged = from < count;
+                    std::memcpy(t + from, s + from, (count - from) * sizeof(Pixel));
+                } else {
+                    std::memcpy(t, s, count * sizeof(Pixel));
+                }
+                break;
+            case DrawMode::Masked:
+                rowChanged = maskedRow(t, s, count);
+                break;
+            case DrawMode::Blend:
+                rowChanged = blendRow(t, s, count, alpha + 1);
+                break;
         }
         if (rowChanged) {
             if (changed.empty()) {
@@ -208,7 +255,9 @@ void drawImageOnto(Surface target, float fx, float fy, const Image* source, Draw
     const bool trackChanges = target.page == shownPage;
     const RowBand changed = drawRows(t, trackChanges, x, y, *source, firstColumn, endColumn,
                                      firstRow, endRow, mode, alpha);
-    noteChangedRows(target.page, changed.first, changed.last);
+    if (trackChanges) {
+        noteChangedRows(target.page, changed.first, changed.last);
+    }
 }
 
 // ---- fillBox ----
@@ -396,7 +445,7 @@ struct FillSeed {
     int y;
 };
 
-// Reused between fills so that a fill allocates nothing once the stack has grown.
+// Reused between fills so that a fill allocates nothing once the stacks have grown.
 std::vector<FillSeed> fillSeeds;
 
 // Pushes one seed for every run of pixels in [left, right] of row y that `open` accepts.
@@ -420,36 +469,56 @@ void seedRuns(int y, int left, int right, Open open) {
 // When the fill colour is the border colour, a painted run is a border at once: it
 // bounds the rest of the fill exactly as the run found before painting would, so
 // painting as we go reaches the same region without a record of what was found.
+// Each span to explore remembers the painted run it came from, so a row is scanned
+// again beside its parent only where the region leaks round the parent's ends.
+struct FillSpan {
+    int y;      // the row to explore
+    int left;   // the parent run's columns, on row y - dy
+    int right;
+    int dy;
+};
+std::vector<FillSpan> fillSpans;
+
 RowBand fillRegionInPlace(Image& page, int x, int y, Pixel border) {
     RowBand changed{y, y};
-    fillSeeds.clear();
-    fillSeeds.push_back({x, y});
-    while (!fillSeeds.empty()) {
-        const FillSeed seed = fillSeeds.back();
-        fillSeeds.pop_back();
-        Pixel* row = page.row(seed.y);
-        if (row[seed.x] == border) {
-            continue;
+    const auto push = [](int row, int left, int right, int dy) {
+        if (row + dy >= 0 && row + dy < PageHeight) {
+            fillSpans.push_back({row + dy, left, right, dy});
         }
-        const int left = runStart(row, seed.x, border);
-        const int right = scanRight(row, seed.x, PageWidth, border, true) - 1;
-        std::fill_n(row + left, right - left + 1, border);
-        changed.first = std::min(changed.first, seed.y);
-        changed.last = std::max(changed.last, seed.y);
-        for (const int ny : {seed.y - 1, seed.y + 1}) {
-            if (ny < 0 || ny > PageHeight - 1) {
-                continue;
+    };
+    fillSpans.clear();
+    push(y, x, x, 1);
+    fillSpans.push_back({y, x, x, -1});
+    while (!fillSpans.empty()) {
+        const FillSpan span = fillSpans.back();
+        fillSpans.pop_back();
+        Pixel* row = page.row(span.y);
+        int cx = span.left;
+        int left = cx;
+        bool inRun = row[cx] != border;
+        if (inRun) {
+            left = runStart(row, cx, border);
+            if (left < span.left) {
+                push(span.y, left, span.left - 1, -span.dy);  // leaks round the left end
             }
-            const Pixel* next = page.row(ny);
-            int px = left;
-            while (px <= right) {
-                px = scanRight(next, px, right + 1, border, false);
-                if (px > right) {
-                    break;
+        }
+        for (;;) {
+            if (inRun) {
+                cx = scanRight(row, cx, PageWidth, border, true);
+                std::fill(row + left, row + cx, border);
+                changed.first = std::min(changed.first, span.y);
+                changed.last = std::max(changed.last, span.y);
+                push(span.y, left, cx - 1, span.dy);
+                if (cx - 1 > span.right) {
+                    push(span.y, span.right + 1, cx - 1, -span.dy);  // and round the right end
                 }
-                fillSeeds.push_back({px, ny});
-                px = scanRight(next, px, right + 1, border, true);
             }
+            cx = scanRight(row, cx + 1, span.right + 1, border, false);
+            if (cx > span.right) {
+                break;
+            }
+            left = cx;
+            inRun = true;
         }
     }
     return changed;

@@ -317,6 +317,16 @@ TEST_F(PageTest, ShownPageRecordsOnlyRowsThatReallyChanged) {
     drawImage(onWorkPage, 0, 0, frame.get(), DrawMode::Opaque, 0);  // the same frame again
     EXPECT_TRUE(takeShownPageChanges().empty());
 
+    // An overlay that is MaskColour but for one row changes that row only.
+    const ImagePtr overlay(createImage(PageWidth, PageHeight));
+    drawImage(onWorkPage, 0, 0, overlay.get(), DrawMode::Masked, 0);
+    EXPECT_TRUE(takeShownPageChanges().empty());
+    fillBox(overlay.get(), 600, 300, 601, 300, 0x2);
+    drawImage(onWorkPage, 0, 0, overlay.get(), DrawMode::Masked, 0);
+    band = takeShownPageChanges();
+    EXPECT_EQ(band.first, 300);
+    EXPECT_EQ(band.last, 300);
+
     selectPages(1, 0);  // drawing on the hidden page costs the window nothing
     fillBox(onWorkPage, 0, 0, 10, 10, 0x2);
     EXPECT_TRUE(takeShownPageChanges().empty());
