@@ -109,8 +109,7 @@ bool blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
     const __m128i targetWeight = _mm_set1_epi16(static_cast<short>(256 - k));
     const auto mix = [&](__m128i sw, __m128i tw) {
         return _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(sw, sourceWeight), _mm_mullo_epi16(tw, targetWeight)),
-            8);
+            _mm_add_epi16(_mm_mullo_epi16(sw, sourceWeight), _mm_mullo_epi16(tw, targetWeight)), 8);
     };
     __m128i differences = _mm_setzero_si128();
     std::size_t i = 0;
@@ -472,8 +471,8 @@ void seedRuns(int y, int left, int right, Open open) {
 // Each span to explore remembers the painted run it came from, so a row is scanned
 // again beside its parent only where the region leaks round the parent's ends.
 struct FillSpan {
-    int y;      // the row to explore
-    int left;   // the parent run's columns, on row y - dy
+    int y;     // the row to explore
+    int left;  // the parent run's columns, on row y - dy
     int right;
     int dy;
 };
