@@ -13,7 +13,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "display/screen.h"
@@ -75,7 +75,7 @@ inline bool anyBits(__m128i bits) {
 
 // Four pixels at a time; the scalar forms above finish each row. Both say whether they
 // changed any pixel, which the shown page's record of changed rows needs.
-bool maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
+bool maskedRowSse2(Pixel* t, const Pixel* s, std::size_t count) {
     const __m128i rgb = _mm_set1_epi32(static_cast<int>(RgbBits));
     const __m128i mask = _mm_set1_epi32(static_cast<int>(MaskColour));
     __m128i differences = _mm_setzero_si128();
@@ -101,7 +101,7 @@ bool maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
     return changed;
 }
 
-bool blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
+bool blendRowSse2(Pixel* t, const Pixel* s, std::size_t count, int k) {
     const __m128i rgb = _mm_set1_epi32(static_cast<int>(RgbBits));
     const __m128i mask = _mm_set1_epi32(static_cast<int>(MaskColour));
     const __m128i zero = _mm_setzero_si128();
@@ -136,6 +136,67 @@ bool blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
         }
     }
     return changed;
+}
+
+// The same rows eight pixels at a time where the processor has AVX2; unpacking and
+// packing work within each 128-bit half, so the channel arithmetic is the same.
+__attribute__((target("avx2"))) bool maskedRowAvx2(Pixel* t, const Pixel* s, std::size_t count) {
+    const __m256i rgb = _mm256_set1_epi32(static_cast<int>(RgbBits));
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(MaskColour));
+    __m256i differences = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i source =
+            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), rgb);
+        const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+        const __m256i result = _mm256_blendv_epi8(source, target, _mm256_cmpeq_epi32(source, mask));
+        differences = _mm256_or_si256(differences, _mm256_xor_si256(result, target));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + i), result);
+    }
+    const bool changed = _mm256_testz_si256(differences, differences) == 0;
+    return maskedRowSse2(t + i, s + i, count - i) || changed;
+}
+
+__attribute__((target("avx2"))) bool blendRowAvx2(Pixel* t, const Pixel* s, std::size_t count,
+                                                  int k) {
+    const __m256i rgb = _mm256_set1_epi32(static_cast<int>(RgbBits));
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(MaskColour));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sourceWeight = _mm256_set1_epi16(static_cast<short>(k));
+    const __m256i targetWeight = _mm256_set1_epi16(static_cast<short>(256 - k));
+    __m256i differences = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i source =
+            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), rgb);
+        const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+        const __m256i low = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(source, zero), sourceWeight),
+                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(target, zero), targetWeight)),
+            8);
+        const __m256i high = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(source, zero), sourceWeight),
+                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(target, zero), targetWeight)),
+            8);
+        const __m256i blended = _mm256_and_si256(_mm256_packus_epi16(low, high), rgb);
+        const __m256i result =
+            _mm256_blendv_epi8(blended, target, _mm256_cmpeq_epi32(source, mask));
+        differences = _mm256_or_si256(differences, _mm256_xor_si256(result, target));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + i), result);
+    }
+    const bool changed = _mm256_testz_si256(differences, differences) == 0;
+    return blendRowSse2(t + i, s + i, count - i, k) || changed;
+}
+
+const bool haveAvx2 = __builtin_cpu_supports("avx2") != 0;
+bool useAvx2 = haveAvx2;
+
+bool maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
+    return useAvx2 ? maskedRowAvx2(t, s, count) : maskedRowSse2(t, s, count);
+}
+
+bool blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
+    return useAvx2 ? blendRowAvx2(t, s, count, k) : blendRowSse2(t, s, count, k);
 }
 
 // The first column at which the rows differ, or count.
@@ -204,9 +265,13 @@ RowBand drawRows(Image& target, bool trackChanges, int x, int y, const Image& so
         switch (mode) {
             case DrawMode::Opaque:
                 if (trackChanges) {
-                    const std::size_t from = firstDifference(t, s, count);
-                    rowChanged = from < count;
-                    std::memcpy(t + from, s + from, (count - from) * sizeof(Pixel));
+                    // memcmp is the fastest answer for the common unchanged row; a changed
+                    // row is copied from its first differing pixel.
+                    rowChanged = std::memcmp(t, s, count * sizeof(Pixel)) != 0;
+                    if (rowChanged) {
+                        const std::size_t from = firstDifference(t, s, count);
+                        std::memcpy(t + from, s + from, (count - from) * sizeof(Pixel));
+                    }
                 } else {
                     std::memcpy(t, s, count * sizeof(Pixel));
                 }
@@ -754,4 +819,14 @@ void requestFullRepaint() {
 
 void setShownPageWatcher(void (*watcher)()) {
     shownPageWatcher = watcher;
+}
+
+bool useWideVectors(bool enabled) {
+#if defined(__SSE2__)
+    useAvx2 = enabled && haveAvx2;
+    return useAvx2;
+#else
+    (void)enabled;
+    return false;
+#endif
 }

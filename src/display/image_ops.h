@@ -122,6 +122,10 @@ void requestFullRepaint();
 // presentation pass; the window backend uses it to present without waiting.
 void setShownPageWatcher(void (*watcher)());
 
+// Lets tests run the drawing loops without the widest vectors the processor has, so
+// both forms are proven; true when the widest are in use afterwards.
+bool useWideVectors(bool enabled);
+
 // Halves away from zero; far-off values are pinned so that integer arithmetic on
 // them cannot overflow (no position beyond the pin can touch a Page or an Image).
 int roundCoordinate(float value);
