@@ -1,0 +1,46 @@
+// Arbitrary bytes through the BMP decoder and on through both ways of putting a
+// picture in place, the path loadBitmap takes once it has read a file. Besides the
+// sanitizers' findings, a broken promise of the decoder's result stops the run.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "display/bitmap_loader.h"
+#include "display/image_ops.h"
+
+namespace {
+
+// Odd sizes, so that pictures are cropped and padded in both directions.
+constexpr int TargetWidth = 24;
+constexpr int TargetHeight = 23;
+
+bool keepsItsPromises(const DecodedBitmap& bitmap, std::size_t size) {
+    const bool holdsRows =
+        bitmap.fault == BitmapFault::None || bitmap.fault == BitmapFault::TruncatedRows;
+    const auto expectedPixels = std::int64_t{bitmap.width} * bitmap.rowsDecoded;
+    return bitmap.rowsDecoded >= 0 && bitmap.rowsDecoded <= std::max(bitmap.height, 0) &&
+           static_cast<std::int64_t>(bitmap.pixels.size()) == expectedPixels &&
+           bitmap.pixels.size() <= 8 * size && (holdsRows || bitmap.pixels.empty()) &&
+           (bitmap.fault != BitmapFault::None || bitmap.rowsDecoded == bitmap.height);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const DecodedBitmap bitmap = decodeBitmap(std::span<const std::uint8_t>(data, size));
+    if (!keepsItsPromises(bitmap, size)) {
+        std::abort();
+    }
+
+    Image* image = createImage(TargetWidth, TargetHeight);
+    putBitmap(bitmap, image);
+    if (image->width() != TargetWidth || image->height() != TargetHeight) {
+        std::abort();
+    }
+    destroyImage(image);
+
+    putBitmap(bitmap, onWorkPage);
+    return 0;
+}
