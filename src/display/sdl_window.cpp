@@ -27,6 +27,9 @@
 namespace {
 
 constexpr Uint32 passPauseMs = 10;
+// With nothing to show and no input, a pass has nothing to do: the thread sleeps longer,
+// since both a change of the shown page and input wake it at once.
+constexpr Uint32 idlePassMs = 100;
 
 enum class OpenState { Pending, Open, Failed };
 
@@ -216,24 +219,33 @@ void reportOpened(OpenState state, std::string error) {
     openDone.notify_all();
 }
 
-// The connection's file descriptor, to wait on together with the wake-up.
-int connectionFd(SDL_Window* window) {
+// The X connection, to wait on together with the wake-up; nullptr on another system.
+Display* xDisplayOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-        return ConnectionNumber(info.info.x11.display);
+        return info.info.x11.display;
     }
-    return -1;
+    return nullptr;
 }
 
-// Sleeps until the window system has input, the shown page has changed, or a pass
-// is due; a pass comes at least every passPauseMs.
-void waitForWork(int xFd) {
-    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {xFd, POLLIN, 0}};
-    if (poll(fds, xFd >= 0 ? 2 : 1, static_cast<int>(passPauseMs)) > 0 &&
-        (fds[0].revents & POLLIN) != 0) {
-        eventfd_t count = 0;
-        eventfd_read(wakeFd, &count);
+// Sleeps until the window system has input or the shown page has changed, so a change
+// is presented at once; with neither, a pass still comes every idlePassMs.
+void waitForWork(Display* xDisplay) {
+    // Events Xlib has already read off the connection would not wake poll().
+    if (xDisplay != nullptr && XPending(xDisplay) > 0) {
+        return;
+    }
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
+    nfds_t count = 1;
+    if (xDisplay != nullptr) {
+        fds[1].fd = ConnectionNumber(xDisplay);
+        count = 2;
+    }
+    const int timeout = static_cast<int>(xDisplay != nullptr ? idlePassMs : passPauseMs);
+    if (poll(fds, count, timeout) > 0 && (fds[0].revents & POLLIN) != 0) {
+        eventfd_t wakeups = 0;
+        eventfd_read(wakeFd, &wakeups);
     }
 }
 
@@ -268,7 +280,7 @@ void runDisplay() {
     SDL_RaiseWindow(window);
     reportOpened(OpenState::Open, {});
 
-    const int xFd = connectionFd(window);
+    Display* xDisplay = xDisplayOf(window);
     std::vector<SDL_Event> events;
     std::string title;
     while (keepPresenting.load()) {
@@ -308,7 +320,7 @@ void runDisplay() {
                              band.last);
             }
         }
-        waitForWork(xFd);
+        waitForWork(xDisplay);
     }
     SDL_DestroyWindow(window);
     SDL_Quit();
