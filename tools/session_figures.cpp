@@ -73,7 +73,7 @@ int main() {
     double firstFrameMs = -1;
     while (run.running() && Clock::now() - run.started() < 10s) {
         if (run.window() == 0) {
-            run.waitForWindowToExist(10s);
+            run.waitForWindowToShow(10s);
         }
         const auto shot = run.screenshot();
         if (shot && comparePictures(startFrame, *shot).count == 0) {

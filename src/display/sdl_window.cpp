@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,15 +30,8 @@ constexpr Uint32 passPauseMs = 10;
 // since both a change of the shown page and input wake it at once.
 constexpr Uint32 idlePassMs = 100;
 
-enum class OpenState { Pending, Open, Failed };
-
 std::thread displayThread;
 std::atomic<bool> keepPresenting{false};
-
-std::mutex openMutex;
-std::condition_variable openDone;
-OpenState openState = OpenState::Pending;
-std::string openError;
 
 // Set from TIRVANE_PRESENT_LOG: every pass that sends rows says when and which, on
 // stderr, for the scripts that measure start-up, latency and idle cost.
@@ -48,6 +40,14 @@ bool logPresentation = false;
 // Written when a change reaches the shown page, so that the display thread presents
 // it at once instead of at its next timed pass.
 int wakeFd = -1;
+
+// A line of the presentation log: what happened, on the monotonic clock, and the rows.
+void logEvent(const char* what, const RowBand& band) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "%s %lld.%06ld rows %d-%d\n", what, static_cast<long long>(now.tv_sec),
+                 now.tv_nsec / 1000, band.first, band.last);
+}
 
 // Written by setTitle under displayLock; applied by the display thread.
 std::string pendingTitle;
@@ -212,11 +212,12 @@ int onDisplayLost(Display* /*display*/) {
     _exit(1);
 }
 
-void reportOpened(OpenState state, std::string error) {
-    const std::lock_guard lock(openMutex);
-    openState = state;
-    openError = std::move(error);
-    openDone.notify_all();
+// Without a window the program can show nothing and read no key, so it ends here,
+// whatever start-up step the program thread is at; exit() would wait for this thread.
+[[noreturn]] void failToOpen(const std::string& reason) {
+    std::fprintf(stderr, "tirvane: cannot open a window: %s\n", reason.c_str());
+    std::fflush(stderr);
+    _exit(1);
 }
 
 // The X connection, to wait on together with the wake-up; nullptr on another system.
@@ -260,25 +261,21 @@ void runDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != 0 ? "x11,wayland" : "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        reportOpened(OpenState::Failed, describeDisplayFailure());
-        return;
+        failToOpen(describeDisplayFailure());
     }
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           PageWidth, PageHeight, SDL_WINDOW_SHOWN);
     SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
     if (surface == nullptr) {
-        reportOpened(OpenState::Failed, SDL_GetError());
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-        }
-        SDL_Quit();
-        return;
+        failToOpen(SDL_GetError());
     }
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         XSetIOErrorHandler(onDisplayLost);
     }
     SDL_RaiseWindow(window);
-    reportOpened(OpenState::Open, {});
+    if (logPresentation) {
+        logEvent("opened", {});
+    }
 
     Display* xDisplay = xDisplayOf(window);
     std::vector<SDL_Event> events;
@@ -313,11 +310,7 @@ void runDisplay() {
             const SDL_Rect rect = {0, band.first, PageWidth, band.last - band.first + 1};
             SDL_UpdateWindowSurfaceRects(window, &rect, 1);
             if (logPresentation) {
-                timespec now{};
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                std::fprintf(stderr, "present %lld.%06ld rows %d-%d\n",
-                             static_cast<long long>(now.tv_sec), now.tv_nsec / 1000, band.first,
-                             band.last);
+                logEvent("present", band);
             }
         }
         waitForWork(xDisplay);
@@ -355,15 +348,10 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
     const char* log = std::getenv("TIRVANE_PRESENT_LOG");
     logPresentation = log != nullptr && *log != 0 && *log != '0';
     keepPresenting.store(true);
+    // The window is opened on the display thread while start-up goes on: the pictures
+    // load while the window manager maps the window, and the first frame shows as soon
+    // as both are done.
     displayThread = std::thread(runDisplay);
-    std::unique_lock lock(openMutex);
-    openDone.wait(lock, [] { return openState != OpenState::Pending; });
-    if (openState == OpenState::Failed) {
-        lock.unlock();
-        closeScreen();
-        std::fprintf(stderr, "tirvane: cannot open a window: %s\n", openError.c_str());
-        std::exit(1);
-    }
     // Runs before the Pages and the lock are destroyed, since they exist already.
     std::atexit(closeScreen);
 }

@@ -132,7 +132,7 @@ TEST(InputStorm, LeavesTheProgramRunningAndItsPictureExact) {
 
 TEST(CloseRequests, DuringStartUpTheProgramStillRunsItsWipeAndEndsWithZero) {
     ProgramRun run;
-    ASSERT_TRUE(run.waitForWindowToExist());
+    ASSERT_TRUE(run.waitForWindowToShow());
     run.requestClose();
     EXPECT_EQ(run.waitForExit(exitTimeout), 0);
 }

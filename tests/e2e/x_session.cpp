@@ -192,6 +192,9 @@ void XSession::start() {
         Clock::now() < deadline) {
         pause(20);
     }
+    // openbox announces itself before it has finished starting; a window mapped in
+    // that moment can be left unmapped, so give it time to settle.
+    pause(300);
 }
 
 void XSession::stopServer() {
@@ -269,12 +272,14 @@ bool ProgramRun::waitForWindow(std::chrono::milliseconds timeout) {
     return false;
 }
 
-bool ProgramRun::waitForWindowToExist(std::chrono::milliseconds timeout) {
+bool ProgramRun::waitForWindowToShow(std::chrono::milliseconds timeout) {
     Display* display = XSession::get().display();
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline && running()) {
         window_ = findClient(display, DefaultRootWindow(display), pid_);
-        if (window_ != 0) {
+        XWindowAttributes attributes;
+        if (window_ != 0 && XGetWindowAttributes(display, window_, &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
             return true;
         }
         pause(2);

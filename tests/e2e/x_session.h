@@ -45,8 +45,9 @@ public:
 
     // Waits for the program's window to be mapped, titled and focused; false on timeout.
     bool waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // Waits only for the window to exist, as early in start-up as it can be seen.
-    bool waitForWindowToExist(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Waits only for the window manager to show the window: the first moment a user
+    // could click its close button.
+    bool waitForWindowToShow(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Asks the window manager to give the window the focus.
     void activate() const;
     Window window() const { return window_; }
