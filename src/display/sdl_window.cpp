@@ -37,6 +37,11 @@ std::atomic<bool> keepPresenting{false};
 // stderr, for the scripts that measure start-up, latency and idle cost.
 bool logPresentation = false;
 
+// The X window of the program, for telling errors and events about it from others.
+Window programWindow = 0;
+// Set when another program destroyed the window: nothing can be presented any more.
+bool windowGone = false;
+
 // Written when a change reaches the shown page, so that the display thread presents
 // it at once instead of at its next timed pass.
 int wakeFd = -1;
@@ -148,6 +153,14 @@ void feedEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             feedKeyDown(event.key.keysym.sym);
             break;
+        case SDL_SYSWMEVENT:
+            if (event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+                event.syswm.msg->msg.x11.event.type == DestroyNotify &&
+                event.syswm.msg->msg.x11.event.xdestroywindow.window == programWindow) {
+                windowGone = true;
+                feedCloseRequest();  // the desktop took the window away: as if closed
+            }
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -203,6 +216,25 @@ std::string describeDisplayFailure() {
     return std::string("display ") + display + " cannot be used: " + SDL_GetError();
 }
 
+// A protocol error is no reason to end: Xlib's default would exit() from this thread.
+// Our own window destroyed by another program is the desktop closing it, so it asks
+// the program to end as a close request does; any other error is only reported.
+int onProtocolError(Display* /*display*/, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->resourceid == programWindow) {
+        windowGone = true;
+        const std::lock_guard lock(displayLock);
+        feedCloseRequest();
+        return 0;
+    }
+    static bool reported = false;
+    if (!reported) {
+        std::fprintf(stderr, "tirvane: the display reported error %d on request %d\n",
+                     error->error_code, error->request_code);
+        reported = true;
+    }
+    return 0;
+}
+
 // The connection to the X server is gone: nothing can be shown or read any more. Xlib
 // would end the process from this thread with exit(), whose clean-up then waits for
 // this very thread; ending at once is the only sound way out.
@@ -220,11 +252,13 @@ int onDisplayLost(Display* /*display*/) {
     _exit(1);
 }
 
-// The X connection, to wait on together with the wake-up; nullptr on another system.
-Display* xDisplayOf(SDL_Window* window) {
+// The X connection, to wait on together with the wake-up, and the program's X window;
+// nullptr on another window system.
+Display* attachToX(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        programWindow = info.info.x11.window;
         return info.info.x11.display;
     }
     return nullptr;
@@ -269,15 +303,17 @@ void runDisplay() {
     if (surface == nullptr) {
         failToOpen(SDL_GetError());
     }
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-        XSetIOErrorHandler(onDisplayLost);
-    }
     SDL_RaiseWindow(window);
     if (logPresentation) {
         logEvent("opened", {});
     }
 
-    Display* xDisplay = xDisplayOf(window);
+    Display* xDisplay = attachToX(window);
+    if (xDisplay != nullptr) {
+        XSetIOErrorHandler(onDisplayLost);
+        XSetErrorHandler(onProtocolError);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to learn of the window's destruction
+    }
     std::vector<SDL_Event> events;
     std::string title;
     while (keepPresenting.load()) {
@@ -299,6 +335,9 @@ void runDisplay() {
                 retitle = true;
             }
             band = takeShownPageChanges();
+            if (windowGone) {
+                band = {};
+            }
             if (!band.empty()) {
                 copyRows(surface, band);
             }
@@ -315,8 +354,12 @@ void runDisplay() {
         }
         waitForWork(xDisplay);
     }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    // A window another program destroyed must not be destroyed again: SDL would wait
+    // for news of it from the server for ever. The process is ending anyway.
+    if (!windowGone) {
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
 }
 
 void closeScreen() {

@@ -105,6 +105,15 @@ INSTANTIATE_TEST_SUITE_P(EachPicture, DamagedPicture,
                              return name;
                          });
 
+TEST(Robustness, AWindowDestroyedByAnotherProgramEndsItAsACloseRequestDoes) {
+    ProgramRun run;
+    ASSERT_TRUE(run.waitForWindow()) << run.standardError();
+    Display* display = XSession::get().display();
+    XDestroyWindow(display, run.window());
+    XSync(display, False);
+    EXPECT_EQ(run.waitForExit(exitTimeout), 0) << run.standardError();
+}
+
 TEST(Robustness, WhenTheDisplayGoesAwayItEndsPromptlyAndSaysWhy) {
     ProgramRun run;
     ASSERT_TRUE(run.waitForWindow()) << run.standardError();
