@@ -80,7 +80,13 @@ std::string realToText(double value) {
             digits += c;
         }
     }
-    const int exponent = std::atoi(scientific + exponentAt + 1);
+    // The C library always writes a signed decimal exponent after the 'e'.
+    int exponent = 0;
+    const char* exponentText = scientific + exponentAt + 1;
+    if (*exponentText == '+') {
+        ++exponentText;
+    }
+    std::from_chars(exponentText, scientific + length, exponent);
 
     while (digits.size() > 1 && digits.back() == '0') {
         digits.pop_back();
