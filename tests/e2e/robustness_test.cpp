@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "e2e/x_session.h"
 #include "shell/image_resources.h"
 
@@ -22,7 +24,8 @@ constexpr auto exitTimeout = 6s;
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name)
-        : path_(fs::path(::testing::TempDir()) / ("tirvane-" + name)) {
+        : path_(fs::path(::testing::TempDir()) /
+                ("tirvane-" + name + "-" + std::to_string(getpid()))) {
         fs::remove_all(path_);
         fs::create_directories(path_);
         fs::copy(fs::path(TIRVANE_SOURCE_DIR) / "Resources", path_ / "Resources");
