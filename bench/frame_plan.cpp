@@ -15,22 +15,6 @@
 #include "ui/colour_menus.h"
 #include "ui/resistor_picture.h"
 
-namespace {
-
-Image* menuPictureImage(MenuPicture picture) {
-    switch (picture) {
-        case MenuPicture::Digit:
-            return digitMenuImage;
-        case MenuPicture::Multiplier:
-            return multiplierMenuImage;
-        case MenuPicture::Tolerance:
-            return toleranceMenuImage;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 PlanStep drawStep(Image* source, int x, int y, DrawMode mode, int alpha) {
     return {source, mode, alpha, Rect::fromSize(x, y, source->width(), source->height()), 0};
 }

@@ -7,9 +7,7 @@
 #include "shell/image_resources.h"
 #include "ui/click_handling.h"
 
-namespace {
-
-const Image* menuImage(MenuPicture picture) {
+Image* menuPictureImage(MenuPicture picture) {
     switch (picture) {
         case MenuPicture::Digit:
             return digitMenuImage;
@@ -20,8 +18,6 @@ const Image* menuImage(MenuPicture picture) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 const MenuLayout* menuLayoutFor(int band, ResistorType type) {
     for (const MenuLayout& layout : menuLayouts) {
@@ -41,7 +37,7 @@ void drawOpenMenu() {
     drawImage(frameImage, static_cast<float>(layout->glow.x), static_cast<float>(layout->glow.y),
               menuGlowImage, DrawMode::Opaque, 0);
     drawImage(frameImage, static_cast<float>(layout->menu.x), static_cast<float>(layout->menu.y),
-              menuImage(layout->picture), DrawMode::Opaque, 0);
+              menuPictureImage(layout->picture), DrawMode::Opaque, 0);
     trackOpenMenu(layout->itemCount, layout->band);
 }
 

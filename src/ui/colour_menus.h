@@ -75,6 +75,9 @@ inline constexpr std::array<MenuLayout, 6> menuLayouts = {
     menu_detail::toleranceLayout(),
 };
 
+// The Image that shows a menu picture.
+Image* menuPictureImage(MenuPicture picture);
+
 // The layout shown for a band under a type, or nullptr (band 4 in CR).
 const MenuLayout* menuLayoutFor(int band, ResistorType type);
 

@@ -18,6 +18,7 @@
 #include "model/readout.h"
 #include "model/resistance_value.h"
 #include "shell/image_resources.h"
+#include "shell/program_flow.h"
 #include "ui/click_handling.h"
 #include "ui/colour_menus.h"
 #include "ui/resistor_picture.h"
@@ -91,16 +92,9 @@ inline void fillRect(WorkPageTarget, const Rect& box, Pixel colour) {
             static_cast<float>(box.x2), static_cast<float>(box.y2), colour);
 }
 
-// The steps of one frame between the background and the present, in the program's order.
+// One whole frame of the program's steps; the tests read frameImage afterwards.
 inline void composeFrame() {
-    drawImage(frameImage, 0, 0, backgroundImage, DrawMode::Opaque, 0);
-    handleClick();
-    paintBands();
-    drawResistorPicture();
-    drawOpenMenu();
-    composeValue();
-    composeReadout();
-    drawReadout();
+    runFrame();
 }
 
 class FrameTest : public ::testing::Test {
