@@ -26,6 +26,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Sanitizer builds run the program several times slower; their test presets say how
+// much, and every wait for the program stretches by that much.
+std::chrono::milliseconds stretched(std::chrono::milliseconds timeout) {
+    static const double scale = [] {
+        const char* text = std::getenv("TIRVANE_E2E_TIME_SCALE");
+        const double value = text != nullptr ? std::strtod(text, nullptr) : 1.0;
+        return value >= 1.0 ? value : 1.0;
+    }();
+    return std::chrono::milliseconds(
+        static_cast<long long>(static_cast<double>(timeout.count()) * scale));
+}
+
 void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -244,7 +256,7 @@ ProgramRun::~ProgramRun() {
 bool ProgramRun::waitForWindow(std::chrono::milliseconds timeout) {
     Display* display = XSession::get().display();
     const Window root = DefaultRootWindow(display);
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = Clock::now() + stretched(timeout);
     auto nextActivation = Clock::time_point::max();
     while (Clock::now() < deadline && running()) {
         window_ = findClient(display, root, pid_);
@@ -274,7 +286,7 @@ bool ProgramRun::waitForWindow(std::chrono::milliseconds timeout) {
 
 bool ProgramRun::waitForWindowToShow(std::chrono::milliseconds timeout) {
     Display* display = XSession::get().display();
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = Clock::now() + stretched(timeout);
     while (Clock::now() < deadline && running()) {
         window_ = findClient(display, DefaultRootWindow(display), pid_);
         XWindowAttributes attributes;
@@ -453,7 +465,7 @@ std::optional<Image> ProgramRun::screenshot() const {
 
 bool ProgramRun::waitForPicture(const Image& expected, std::chrono::milliseconds timeout,
                                 Image* last) const {
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = Clock::now() + stretched(timeout);
     for (;;) {
         const auto shot = screenshot();
         if (shot && last != nullptr) {
@@ -483,7 +495,7 @@ bool ProgramRun::running() {
 }
 
 std::optional<int> ProgramRun::waitForExit(std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = Clock::now() + stretched(timeout);
     while (running()) {
         if (Clock::now() >= deadline) {
             return std::nullopt;
