@@ -8,6 +8,7 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <utility>
@@ -26,7 +27,6 @@ constexpr std::uint32_t Uncompressed = 0;
 // Ten times the largest picture the program could show (640 x 480 at 32 bits
 // is 1.2 MB); reading anything bigger whole would only cost memory.
 constexpr std::size_t MaxFileBytes = std::size_t{64} << 20;
-constexpr std::size_t ReadChunkBytes = std::size_t{1} << 16;
 
 // Every read of the file's bytes goes through here, so no read can pass the end.
 class ByteReader {
@@ -126,23 +126,30 @@ RowBand copyRows(const DecodedBitmap& bitmap, Image& target) {
 
 // Reads the whole file; BitmapLoaded, or the code for a file we will not decode.
 int readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    // Only a regular file can hold a picture; a directory or a device cannot be read as one.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return BitmapCannotOpen;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        return BitmapCannotOpen;
+    }
+    // One allocation of the file's own size, checked against the limit before it is made.
+    if (size > MaxFileBytes) {
+        return BitmapMalformed;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return BitmapCannotOpen;
     }
-    while (file) {
-        const std::size_t start = bytes.size();
-        bytes.resize(start + ReadChunkBytes);
-        file.read(reinterpret_cast<char*>(bytes.data() + start), ReadChunkBytes);
-        // A directory opens but fails on the first read.
-        if (file.bad()) {
-            return BitmapCannotOpen;
-        }
-        bytes.resize(start + static_cast<std::size_t>(file.gcount()));
-        if (bytes.size() > MaxFileBytes) {
-            return BitmapMalformed;
-        }
+    bytes.resize(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (file.bad()) {
+        return BitmapCannotOpen;
     }
+    // A file that shrank while it was read keeps what could be read.
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
     return BitmapLoaded;
 }
 
