@@ -21,20 +21,27 @@ void setStartSelection() {
     bandSelection = startSelection;
 }
 
+void deriveBand(int band, BandRole role) {
+    const std::int32_t item = bandSelection[band];
+    switch (role) {
+        case BandRole::Digit:
+            bandColour[band] = digitColour[item];
+            bandText[band] = intToText(item - 1);
+            break;
+        case BandRole::Multiplier:
+            bandColour[band] = multiplierColour[item];
+            bandText[band] = realToText(multiplierValue[item]);
+            break;
+        case BandRole::Tolerance:
+            bandColour[band] = toleranceColour[item];
+            bandText[band] = toleranceText[item];
+            break;
+    }
+}
+
 void setStartState() {
     resistorType = ResistorType::CR;
-    // Bands 1 and 2 are digits, 3 and 4 multipliers, 5 the tolerance: the roles in CR,
-    // with band 4 ready as the multiplier it becomes in MFR.
-    for (int band = 1; band <= 2; ++band) {
-        const std::int32_t item = startSelection[band];
-        bandColour[band] = digitColour[item];
-        bandText[band] = intToText(item - 1);
+    for (int band = 1; band <= BandCount; ++band) {
+        deriveBand(band, bandRole(band, resistorType));
     }
-    for (int band = 3; band <= 4; ++band) {
-        const std::int32_t item = startSelection[band];
-        bandColour[band] = multiplierColour[item];
-        bandText[band] = realToText(multiplierValue[item]);
-    }
-    bandColour[5] = toleranceColour[startSelection[5]];
-    bandText[5] = toleranceText[startSelection[5]];
 }

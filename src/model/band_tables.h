@@ -72,11 +72,25 @@ inline constexpr std::array<const char*, ToleranceItems + 1> toleranceText = {
     "10",  // 4: silver
 };
 
+// What a band contributes: band 4 is the multiplier in MFR and keeps a multiplier's
+// colour and text in CR too, where it takes no part in the value.
+enum class BandRole { Digit, Multiplier, Tolerance };
+
+[[nodiscard]] constexpr BandRole bandRole(int band, ResistorType type) {
+    if (band <= 2 || (band == 3 && type == ResistorType::MFR)) {
+        return BandRole::Digit;
+    }
+    return band <= 4 ? BandRole::Multiplier : BandRole::Tolerance;
+}
+
 extern ResistorType resistorType;
 // Indexed by band 1 to 5; element 0 is unused.
 extern std::array<std::int32_t, BandCount + 1> bandSelection;
 extern std::array<Pixel, BandCount + 1> bandColour;
 extern std::array<std::string, BandCount + 1> bandText;
+
+// The band rule: bandColour and bandText of a band from its bandSelection in a role.
+void deriveBand(int band, BandRole role);
 
 // The selections the menus open on: digit 0, digit 0, x1, x1, 5 %.
 void setStartSelection();

@@ -6,7 +6,6 @@
 #include "display/input_state.h"
 #include "display/screen.h"
 #include "model/band_tables.h"
-#include "model/resistance_value.h"
 
 namespace {
 
@@ -73,16 +72,5 @@ void handleClick() {
 }
 
 void applySelection(int band) {
-    const std::int32_t item = bandSelection[band];
-    const bool digit = band <= 2 || (band == 3 && resistorType == ResistorType::MFR);
-    if (digit) {
-        bandColour[band] = digitColour[item];
-        bandText[band] = intToText(item - 1);
-    } else if (band <= 4) {
-        bandColour[band] = multiplierColour[item];
-        bandText[band] = realToText(multiplierValue[item]);
-    } else {
-        bandColour[band] = toleranceColour[item];
-        bandText[band] = toleranceText[item];
-    }
+    deriveBand(band, bandRole(band, resistorType));
 }
