@@ -207,11 +207,21 @@ std::string caseName(const std::string& name, Engine engine) {
     return name + "/" + engineName(engine);
 }
 
-void measureFrame(benchmark::State& state, Engine engine, FrameVariant variant) {
+// What the program pays for a frame like the last one is `steady`. With `everyRowNew`
+// the background's rows are written to before each frame, so that nothing is known to
+// be in place already and the frame moves the same bytes as the references do.
+enum class Rows { Steady, EveryRowNew };
+
+void measureFrame(benchmark::State& state, Engine engine, FrameVariant variant, Rows rows) {
     enterFrameState(variant);
-    runFrame();  // the steady state: frameImage and page 0 hold this frame
+    runFrame();  // frameImage and page 0 hold this frame
     if (engine == Engine::Tirvane) {
         for (auto _ : state) {
+            if (rows == Rows::EveryRowNew) {
+                for (int y = 0; y < PageHeight; ++y) {
+                    benchmark::DoNotOptimize(backgroundImage->row(y));
+                }
+            }
             runFrame();
             benchmark::ClobberMemory();
         }
@@ -269,9 +279,10 @@ void measureDraw(benchmark::State& state, Engine engine, const PlanStep& a, cons
     state.SetItemsProcessed(state.iterations() * a.box.width() * a.box.height());
 }
 
-void registerFrame(const std::string& name, FrameVariant variant) {
+void registerFrame(const std::string& name, FrameVariant variant, Rows rows) {
     for (const Engine engine : allEngines) {
-        benchmark::RegisterBenchmark(caseName(name, engine).c_str(), measureFrame, engine, variant)
+        benchmark::RegisterBenchmark(caseName(name, engine).c_str(), measureFrame, engine, variant,
+                                     rows)
             ->Unit(benchmark::kMicrosecond);
     }
 }
@@ -450,8 +461,10 @@ void registerBitmaps() {
 }
 
 void registerBenchmarks() {
-    registerFrame("frame/start", StartState);
-    registerFrame("frame/menu", MenuOpen);
+    registerFrame("frame/start", StartState, Rows::Steady);
+    registerFrame("frame/menu", MenuOpen, Rows::Steady);
+    registerFrame("frame/start-new-rows", StartState, Rows::EveryRowNew);
+    registerFrame("frame/menu-new-rows", MenuOpen, Rows::EveryRowNew);
     registerWipe("wipeStep/fill", true);
     registerWipe("wipeStep/nonfill", false);
     registerDraws();
@@ -469,7 +482,8 @@ constexpr double wipeWithoutFillToFloor = 1.3;
 
 std::vector<RatioRow> ratioRows() {
     std::vector<RatioRow> rows;
-    for (const char* frame : {"frame/start", "frame/menu"}) {
+    for (const char* frame :
+         {"frame/start", "frame/menu", "frame/start-new-rows", "frame/menu-new-rows"}) {
         rows.push_back({frame, "floor", frameToFloor, false});
         rows.push_back({frame, "sdl2", frameToSdl, false});
         rows.push_back({frame, "pixman", frameToPixman, true});

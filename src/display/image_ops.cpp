@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -249,32 +250,55 @@ std::size_t firstDifference(const Pixel* a, const Pixel* b, std::size_t count) {
 }
 #endif
 
+// On the shown page pixels are compared before they are copied, so an unchanged row
+// costs a compare and no copy; returns whether the target changed (always true when
+// not comparing).
+bool copyPixels(Pixel* t, const Pixel* s, std::size_t count, bool compare) {
+    if (!compare) {
+        std::memcpy(t, s, count * sizeof(Pixel));
+        return true;
+    }
+    // memcmp is the fastest answer for the common unchanged row; a changed row is
+    // copied from its first differing pixel.
+    if (std::memcmp(t, s, count * sizeof(Pixel)) == 0) {
+        return false;
+    }
+    const std::size_t from = firstDifference(t, s, count);
+    std::memcpy(t + from, s + from, (count - from) * sizeof(Pixel));
+    return true;
+}
+
 // Draws source rows [firstRow, endRow) and columns [firstColumn, endColumn) at the
 // target position (x + column, y + row); the range is already clipped. Returns the
-// first and last target rows whose pixels changed: on the shown page an Opaque row is
-// compared before it is copied, so an unchanged frame costs a compare and no copy.
+// first and last target rows whose pixels changed.
 RowBand drawRows(Image& target, bool trackChanges, int x, int y, const Image& source,
                  int firstColumn, int endColumn, int firstRow, int endRow, DrawMode mode,
                  int alpha) {
     RowBand changed;
+    const auto noteRow = [&changed](int row) {
+        if (changed.empty()) {
+            changed.first = row;
+        }
+        changed.last = row;
+    };
     const auto count = static_cast<std::size_t>(endColumn - firstColumn);
+    // Whole rows go through the rows' tags, so that a frame costs what changed in it.
+    const bool wholeRows = mode == DrawMode::Opaque && x + firstColumn == 0 &&
+                           static_cast<int>(count) == source.width() &&
+                           static_cast<int>(count) == target.width();
     for (int j = firstRow; j < endRow; ++j) {
+        if (wholeRows) {
+            if (target.takeRow(y + j, source, j, trackChanges)) {
+                noteRow(y + j);
+            }
+            continue;
+        }
         const Pixel* s = source.row(j) + firstColumn;
-        Pixel* t = target.row(y + j) + x + firstColumn;
+        Pixel* t = target.rowColumns(y + j, x + firstColumn, x + endColumn) + x + firstColumn;
         bool rowChanged = false;
         switch (mode) {
             case DrawMode::Opaque:
-                if (trackChanges) {
-                    // memcmp is the fastest answer for the common unchanged row; a changed
-                    // row is copied from its first differing pixel.
-                    rowChanged = std::memcmp(t, s, count * sizeof(Pixel)) != 0;
-                    if (rowChanged) {
-                        const std::size_t from = firstDifference(t, s, count);
-                        std::memcpy(t + from, s + from, (count - from) * sizeof(Pixel));
-                    }
-                } else {
-                    std::memcpy(t, s, count * sizeof(Pixel));
-                }
+                rowChanged = copyPixels(t, s, count, trackChanges);
                 break;
             case DrawMode::Masked:
                 rowChanged = maskedRow(t, s, count);
@@ -284,10 +308,7 @@ RowBand drawRows(Image& target, bool trackChanges, int x, int y, const Image& so
                 break;
         }
         if (rowChanged) {
-            if (changed.empty()) {
-                changed.first = y + j;
-            }
-            changed.last = y + j;
+            noteRow(y + j);
         }
     }
     return changed;
@@ -350,7 +371,7 @@ void fillBoxOnto(Surface target, float fx1, float fy1, float fx2, float fy2, Pix
     }
     const auto count = static_cast<std::size_t>(x2 - x1 + 1);
     for (int y = y1; y <= y2; ++y) {
-        std::fill_n(t.row(y) + x1, count, colour);
+        std::fill_n(t.rowColumns(y, x1, x2 + 1) + x1, count, colour);
     }
     noteChangedRows(target.page, y1, y2);
 }
@@ -646,7 +667,8 @@ Surface workPageSurface() {
 Image::Image(int width, int height, Pixel fill)
     : width_(width),
       height_(height),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill),
+      rowStates_(static_cast<std::size_t>(height)) {}
 
 bool Image::reshape(int width, int height) {
     if (width < 1 || height < 1 ||
@@ -655,7 +677,35 @@ bool Image::reshape(int width, int height) {
     }
     width_ = width;
     height_ = height;
+    // The rows now cut the pixels differently: nothing is known of any of them.
+    rowStates_.assign(static_cast<std::size_t>(height), RowState{});
     return true;
+}
+
+bool Image::takeRow(int y, const Image& source, int sourceRow, bool compare) {
+    assert(source.width_ == width_);
+    if (&source == this && sourceRow == y) {
+        return false;
+    }
+    RowState& from = source.rowStates_[static_cast<std::size_t>(sourceRow)];
+    if (from.tag == 0) {
+        static std::atomic<std::uint64_t> lastTag{0};
+        from = {lastTag.fetch_add(1, std::memory_order_relaxed) + 1, width_, 0};
+    }
+    RowState& to = rowStates_[static_cast<std::size_t>(y)];
+    int first = 0;
+    int end = width_;
+    if (to.tag == from.tag) {
+        first = std::min(to.changedFrom, from.changedFrom);
+        end = std::max(to.changedTo, from.changedTo);
+    }
+    bool changed = false;
+    if (first < end) {
+        changed = copyPixels(pixelsOfRow(y) + first, source.row(sourceRow) + first,
+                             static_cast<std::size_t>(end - first), compare);
+    }
+    to = from;
+    return changed;
 }
 
 // ---- The operations ------------------------------------------------------------------

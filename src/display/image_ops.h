@@ -3,6 +3,7 @@
 // (rounding, clipping, blending, line stepping, fill regions) is exact and fixed.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -45,9 +46,19 @@ public:
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] std::size_t capacity() const { return pixels_.size(); }
 
+    // Writable access to the whole row: forgets what the row was known to hold.
     [[nodiscard]] Pixel* row(int y) {
         assert(y >= 0 && y < height_);
-        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        rowStates_[static_cast<std::size_t>(y)].tag = 0;
+        return pixelsOfRow(y);
+    }
+    // Writable access for a writer that changes only columns [from, to) of the row.
+    [[nodiscard]] Pixel* rowColumns(int y, int from, int to) {
+        assert(y >= 0 && y < height_ && 0 <= from && from <= to && to <= width_);
+        RowState& state = rowStates_[static_cast<std::size_t>(y)];
+        state.changedFrom = std::min(state.changedFrom, from);
+        state.changedTo = std::max(state.changedTo, to);
+        return pixelsOfRow(y);
     }
     [[nodiscard]] const Pixel* row(int y) const {
         assert(y >= 0 && y < height_);
@@ -62,10 +73,31 @@ public:
     // old shape otherwise.
     bool reshape(int width, int height);
 
+    // Makes row y equal to row sourceRow of source, an Image of the same width. When
+    // `compare` is set, pixels already equal are not written. Returns whether any pixel
+    // changed (always true without `compare`, unless nothing needed writing).
+    bool takeRow(int y, const Image& source, int sourceRow, bool compare);
+
 private:
+    // What is known of a row. A tag names a row's content at the moment the tag was
+    // given out; tags are never reused, so two rows bearing one tag held the same pixels
+    // then, and still do outside the columns written since, [changedFrom, changedTo).
+    // Copying whole rows between rows of one tag therefore only needs those columns:
+    // a frame rebuilt from the same background costs what its steps draw, not the page.
+    struct RowState {
+        std::uint64_t tag = 0;  // 0: nothing known
+        int changedFrom = 0;
+        int changedTo = 0;
+    };
+
+    [[nodiscard]] Pixel* pixelsOfRow(int y) {
+        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    }
+
     int width_;
     int height_;
     std::vector<Pixel> pixels_;
+    mutable std::vector<RowState> rowStates_;  // a source row gets its tag when first copied
 };
 
 // ---- Pages ---------------------------------------------------------------------------

@@ -288,6 +288,9 @@ void runDisplay() {
     // Without this, SDL serves the window surface through OpenGL, which on a machine
     // without a GPU is a software renderer: ten times the CPU and six times the memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL keeps the screen from blanking unless told otherwise; a tool that may sit open
+    // all day must not hold off the screen saver.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Leave SIGINT and SIGTERM to their usual meaning instead of turning them into events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Only drivers that give a desktop window: SDL would otherwise fall back to an

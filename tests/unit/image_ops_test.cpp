@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -398,6 +401,83 @@ TEST_F(PageTest, ShownPageRecordsOnlyRowsThatReallyChanged) {
     EXPECT_EQ(band.first, 0);
     EXPECT_EQ(band.last, PageHeight - 1);
     selectPages(0, 0);
+}
+
+// A frame skips copying rows that it knows to hold already, so every way of writing a
+// row must be remembered. Random writes of every kind, with few colours so that equal
+// rows of different history are common; every whole-page copy must come out exact and
+// the shown page's record must cover every row that changed.
+TEST_F(PageTest, WholePageCopiesStayExactWhateverWroteTheRowsBefore) {
+    std::mt19937 random(20261216);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const std::array<Pixel, 3> colours = {sentinel, 0x000001, MaskColour};
+    const auto colour = [&] { return colours[static_cast<std::size_t>(pick(0, 2))]; };
+    std::array<ImagePtr, 3> images = {makeImage(PageWidth, PageHeight, sentinel),
+                                      makeImage(PageWidth, PageHeight, sentinel),
+                                      makeImage(PageWidth, PageHeight, 0x000001)};
+    const ImagePtr small = makeImage(40, 7, 0x000001);
+    const auto sameAs = [](const Image& a, const Image& b) {
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.at(x, y) != b.at(x, y)) {
+                    return ::testing::AssertionFailure() << "differ at " << x << "," << y;
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    takeShownPageChanges();
+    for (int step = 0; step < 600; ++step) {
+        Image& target = *images[static_cast<std::size_t>(pick(0, 2))];
+        const Image& source = *images[static_cast<std::size_t>(pick(0, 2))];
+        const int x = pick(0, PageWidth - 1);
+        const int y = pick(0, PageHeight - 1);
+        const Image before = pageImage(0);
+        switch (pick(0, 9)) {
+            case 0:
+                fillBox(&target, x, y, x + pick(0, 200), y + pick(0, 30), colour());
+                break;
+            case 1:
+                drawImage(&target, pick(-20, PageWidth), y, small.get(),
+                          static_cast<DrawMode>(std::array{0, 1, 6}[pick(0, 2)]), 128);
+                break;
+            case 2:
+                target.row(y)[x] = colour();  // as a picture being loaded writes
+                break;
+            case 3:
+                drawLine(&target, x, y, pick(0, PageWidth - 1), pick(0, PageHeight - 1), colour());
+                break;
+            case 4:
+                fillBox(onWorkPage, x, y, x + pick(0, 100), y, colour());
+                break;
+            case 5:
+                grabRect(0, 0, PageWidth - 1, pick(0, 1) == 0 ? PageHeight - 1 : y, &target);
+                EXPECT_TRUE(sameAs(target, pageImage(0))) << "step " << step;
+                break;
+            case 6:
+                drawImage(onWorkPage, 0, 0, &source, DrawMode::Opaque, 0);
+                EXPECT_TRUE(sameAs(pageImage(0), source)) << "step " << step;
+                break;
+            default:
+                if (target.height() == PageHeight) {
+                    drawImage(&target, 0, 0, &source, DrawMode::Opaque, 0);
+                    EXPECT_TRUE(sameAs(target, source)) << "step " << step;
+                }
+                break;
+        }
+        const RowBand band = takeShownPageChanges();
+        for (int row = 0; row < PageHeight; ++row) {
+            const bool changed =
+                std::memcmp(before.row(row), pageImage(0).row(row), PageWidth * sizeof(Pixel)) != 0;
+            EXPECT_TRUE(!changed || (row >= band.first && row <= band.last))
+                << "row " << row << " changed unrecorded at step " << step;
+        }
+        if (::testing::Test::HasFailure()) {
+            break;
+        }
+    }
 }
 
 }  // namespace
