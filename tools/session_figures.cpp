@@ -1,7 +1,7 @@
-// Measures the real program in a real X session and prints the figures: time from
-// process start to the first frame on screen, CPU and peak memory over an idle run and
-// over a run with the pointer moving across an open menu, the presentation passes that
-// sent rows, and the time from a click to its effect on screen.
+// Measures the real program in a real X session and prints the figures: the time from
+// process start to the first frame presented, over several starts; CPU and peak memory
+// over an idle run and over a run with the pointer moving across an open menu, with the
+// presentation passes that sent rows; and the time from a click to its frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <X11/keysym.h>
@@ -27,21 +28,40 @@ double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Presentation passes that sent rows within [from, to), from the program's log.
-long passesBetween(const std::string& log, Clock::time_point from, Clock::time_point to) {
+// The moments of the presentation passes that sent rows, from the program's log. A
+// pass is logged when the window system has taken its rows, so from then on they show.
+std::vector<Clock::time_point> presentations(const std::string& log) {
     std::istringstream lines(log);
     std::string line;
-    long passes = 0;
+    std::vector<Clock::time_point> passes;
     while (std::getline(lines, line)) {
         double seconds = 0;
-        if (std::sscanf(line.c_str(), "present %lf", &seconds) != 1) {
-            continue;
+        if (std::sscanf(line.c_str(), "present %lf", &seconds) == 1) {
+            passes.emplace_back(std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(seconds)));
         }
-        const Clock::time_point at{
-            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))};
-        passes += at >= from && at < to ? 1 : 0;
     }
     return passes;
+}
+
+long passesBetween(const std::string& log, Clock::time_point from, Clock::time_point to) {
+    const auto passes = presentations(log);
+    return std::count_if(passes.begin(), passes.end(),
+                         [&](Clock::time_point at) { return at >= from && at < to; });
+}
+
+struct Spread {
+    double median = -1;
+    double worst = -1;
+    std::size_t count = 0;
+};
+
+Spread spreadOf(std::vector<double> values) {
+    if (values.empty()) {
+        return {};
+    }
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.back(), values.size()};
 }
 
 struct RunFigures {
@@ -63,35 +83,67 @@ RunFigures measure(ProgramRun& run, std::chrono::seconds length, Activity activi
             passesBetween(run.standardError(), from, to), ms(to - from) / 1000.0};
 }
 
-}  // namespace
-
-int main() {
-    resetToStartState();
-    const Image startFrame = composeFrame();
-
-    ProgramRun run("", {"TIRVANE_PRESENT_LOG=1"});
-    double firstFrameMs = -1;
+// Polls the window until it shows the start frame. Gives the time from process start to
+// the presentation pass that put it there, and to the screenshot that saw it (which adds
+// the polling's own delay); both negative when it never showed.
+std::pair<double, double> firstFrame(ProgramRun& run, const Image& startFrame) {
     while (run.running() && Clock::now() - run.started() < 10s) {
         if (run.window() == 0) {
             run.waitForWindowToShow(10s);
         }
         const auto shot = run.screenshot();
+        const auto seen = Clock::now();
         if (shot && comparePictures(startFrame, *shot).count == 0) {
-            firstFrameMs = ms(Clock::now() - run.started());
-            break;
+            // Nothing changes after the first frame until the pointer moves, so the last
+            // pass before the screenshot is the one that brought the frame.
+            double presented = -1;
+            for (const Clock::time_point at : presentations(run.standardError())) {
+                if (at <= seen) {
+                    presented = ms(at - run.started());
+                }
+            }
+            return {presented, ms(seen - run.started())};
         }
     }
-    if (firstFrameMs < 0 || !run.waitForWindow()) {
+    return {-1, -1};
+}
+
+}  // namespace
+
+int main() {
+    resetToStartState();
+    const Image startFrame = composeFrame();
+    const std::vector<std::string> logging = {"TIRVANE_PRESENT_LOG=1"};
+
+    // Start-up, several times over: it depends on the window manager and the machine.
+    constexpr int startRuns = 8;
+    std::vector<double> presentedMs;
+    std::vector<double> seenMs;
+    for (int i = 0; i < startRuns - 1; ++i) {
+        ProgramRun start("", logging);
+        const auto [presented, seen] = firstFrame(start, startFrame);
+        if (presented >= 0) {
+            presentedMs.push_back(presented);
+            seenMs.push_back(seen);
+        }
+    }
+    ProgramRun run("", logging);
+    const auto [presented, seen] = firstFrame(run, startFrame);
+    if (presented < 0 || !run.waitForWindow()) {
         std::fprintf(stderr, "the program did not show its start frame\n%s",
                      run.standardError().c_str());
         return 1;
     }
+    presentedMs.push_back(presented);
+    seenMs.push_back(seen);
     run.moveTo(620, 470);
     std::this_thread::sleep_for(1s);
 
     const RunFigures idle = measure(run, 10s, [] { std::this_thread::sleep_for(100ms); });
 
-    // Clicks on a swatch open and close its menu; time until the window shows it.
+    // Clicks on a swatch open and close its menu: the time from the press to the pass
+    // that presented its frame, checked afterwards on screen. Screenshots are not taken
+    // while waiting, since they would load the X server that the program draws through.
     std::vector<double> latencies;
     const Rect swatch = swatchBox(1);
     const int sx = (swatch.x1 + swatch.x2) / 2;
@@ -103,17 +155,20 @@ int main() {
         const auto before = run.screenshot();
         const auto pressed = Clock::now();
         run.pressButton(1, true);
-        while (Clock::now() - pressed < 1s) {
-            const auto shot = run.screenshot();
-            if (shot && before && comparePictures(*before, *shot).count != 0) {
-                latencies.push_back(ms(Clock::now() - pressed));
+        std::this_thread::sleep_for(100ms);
+        run.pressButton(1, false);
+        const auto after = run.screenshot();
+        if (!before || !after || comparePictures(*before, *after).count == 0) {
+            continue;  // the click showed nothing: no figure for it
+        }
+        for (const Clock::time_point at : presentations(run.standardError())) {
+            if (at > pressed) {
+                latencies.push_back(ms(at - pressed));
                 break;
             }
         }
-        run.pressButton(1, false);
         std::this_thread::sleep_for(60ms);
     }
-    std::sort(latencies.begin(), latencies.end());
 
     // A menu open, the pointer moving over its items all the time.
     run.click(sx, sy);
@@ -129,15 +184,19 @@ int main() {
     run.tapKey(XK_q);
     const auto status = run.waitForExit(6s);
 
-    std::printf("first frame on screen      %7.1f ms after process start\n", firstFrameMs);
+    const Spread firstPresented = spreadOf(presentedMs);
+    const Spread firstSeen = spreadOf(seenMs);
+    std::printf("first frame presented      %7.1f ms median, %.1f ms worst of %zu starts\n",
+                firstPresented.median, firstPresented.worst, firstPresented.count);
+    std::printf("  seen by polling the window %5.1f ms median, %.1f ms worst\n", firstSeen.median,
+                firstSeen.worst);
     std::printf("idle, %4.1f s               %7.2f %% of one core, %ld passes sent rows\n",
                 idle.seconds, idle.cpuPercent, idle.passes);
     std::printf("pointer over a menu, %4.1f s %7.2f %% of one core, %ld passes sent rows\n",
                 hovering.seconds, hovering.cpuPercent, hovering.passes);
-    if (!latencies.empty()) {
-        std::printf("click to screen             %7.1f ms median, %.1f ms worst of %zu\n",
-                    latencies[latencies.size() / 2], latencies.back(), latencies.size());
-    }
+    const Spread click = spreadOf(latencies);
+    std::printf("click to presented frame    %7.1f ms median, %.1f ms worst of %zu\n", click.median,
+                click.worst, click.count);
     std::printf("peak resident memory        %7.1f MB\n", static_cast<double>(peakKb) / 1024.0);
     std::printf("exit status                 %7d\n", status.value_or(-1));
     return status == 0 ? 0 : 1;

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <utility>
 
+#include <malloc.h>
+
 #include "display/screen.h"
 
 namespace {
@@ -296,21 +298,34 @@ int putBitmap(const DecodedBitmap& bitmap, WorkPageTarget) {
     return bitmapResultCode(bitmap.fault);
 }
 
+namespace {
+
+// The file and its decoded pixels live only while one picture is loaded. Once glibc has
+// freed a block that large it serves later ones of that size from the heap, which it
+// then keeps: a window-sized picture would stay resident for the whole run, twice over.
+template <typename Target>
+int loadAndRelease(const std::string& path, Target target) {
+    int code = BitmapLoaded;
+    {
+        std::vector<std::uint8_t> bytes;
+        code = readFile(path, bytes);
+        if (code == BitmapLoaded) {
+            code = putBitmap(decodeBitmap(bytes), target);
+        }
+    }
+    malloc_trim(0);
+    return code;
+}
+
+}  // namespace
+
 int loadBitmap(const std::string& path, Image* target) {
     if (target == nullptr) {
         return BitmapCannotOpen;
     }
-    std::vector<std::uint8_t> bytes;
-    if (const int code = readFile(path, bytes); code != BitmapLoaded) {
-        return code;
-    }
-    return putBitmap(decodeBitmap(bytes), target);
+    return loadAndRelease(path, target);
 }
 
 int loadBitmap(const std::string& path, WorkPageTarget) {
-    std::vector<std::uint8_t> bytes;
-    if (const int code = readFile(path, bytes); code != BitmapLoaded) {
-        return code;
-    }
-    return putBitmap(decodeBitmap(bytes), onWorkPage);
+    return loadAndRelease(path, onWorkPage);
 }
