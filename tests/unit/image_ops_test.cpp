@@ -417,7 +417,7 @@ TEST_F(PageTest, WholePageCopiesStayExactWhateverWroteTheRowsBefore) {
     std::array<ImagePtr, 3> images = {makeImage(PageWidth, PageHeight, sentinel),
                                       makeImage(PageWidth, PageHeight, sentinel),
                                       makeImage(PageWidth, PageHeight, 0x000001)};
-    const ImagePtr small = makeImage(40, 7, 0x000001);
+    const ImagePtr small(createImage(40, 7));
     const auto sameAs = [](const Image& a, const Image& b) {
         for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
             for (int x = 0; x < a.width(); ++x) {
@@ -440,6 +440,8 @@ TEST_F(PageTest, WholePageCopiesStayExactWhateverWroteTheRowsBefore) {
                 fillBox(&target, x, y, x + pick(0, 200), y + pick(0, 30), colour());
                 break;
             case 1:
+                // Runs of MaskColour at either end and in the middle of the source rows.
+                fillBox(small.get(), pick(0, 39), pick(0, 6), pick(0, 39), pick(0, 6), colour());
                 drawImage(&target, pick(-20, PageWidth), y, small.get(),
                           static_cast<DrawMode>(std::array{0, 1, 6}[pick(0, 2)]), 128);
                 break;
