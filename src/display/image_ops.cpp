@@ -250,6 +250,46 @@ std::size_t firstDifference(const Pixel* a, const Pixel* b, std::size_t count) {
 }
 #endif
 
+// The first column whose pixel is not MaskColour (on the low 24 bits), or count.
+std::size_t firstVisible(const Pixel* s, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(RgbBits));
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(MaskColour));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(pixels, mask)) != 0xFFFF) {
+            break;
+        }
+    }
+#endif
+    while (i < count && (s[i] & RgbBits) == MaskColour) {
+        ++i;
+    }
+    return i;
+}
+
+// The last column whose pixel is not MaskColour; only called when there is one.
+std::size_t lastVisible(const Pixel* s, std::size_t count) {
+    std::size_t end = count;
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(RgbBits));
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(MaskColour));
+    for (; end >= 4; end -= 4) {
+        const __m128i pixels =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + end - 4)), rgb);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(pixels, mask)) != 0xFFFF) {
+            break;
+        }
+    }
+#endif
+    while ((s[end - 1] & RgbBits) == MaskColour) {
+        --end;
+    }
+    return end - 1;
+}
+
 // On the shown page pixels are compared before they are copied, so an unchanged row
 // costs a compare and no copy; returns whether the target changed (always true when
 // not comparing).
@@ -294,18 +334,31 @@ RowBand drawRows(Image& target, bool trackChanges, int x, int y, const Image& so
             continue;
         }
         const Pixel* s = source.row(j) + firstColumn;
-        Pixel* t = target.rowColumns(y + j, x + firstColumn, x + endColumn) + x + firstColumn;
+        const int targetColumn = x + firstColumn;
         bool rowChanged = false;
-        switch (mode) {
-            case DrawMode::Opaque:
-                rowChanged = copyPixels(t, s, count, trackChanges);
-                break;
-            case DrawMode::Masked:
-                rowChanged = maskedRow(t, s, count);
-                break;
-            case DrawMode::Blend:
-                rowChanged = blendRow(t, s, count, alpha + 1);
-                break;
+        if (mode == DrawMode::Opaque) {
+            Pixel* t =
+                target.rowColumns(y + j, targetColumn, targetColumn + static_cast<int>(count));
+            rowChanged = copyPixels(t + targetColumn, s, count, trackChanges);
+        } else if (static_cast<int>(count) < target.width()) {
+            Pixel* t =
+                target.rowColumns(y + j, targetColumn, targetColumn + static_cast<int>(count));
+            rowChanged = mode == DrawMode::Masked ? maskedRow(t + targetColumn, s, count)
+                                                  : blendRow(t + targetColumn, s, count, alpha + 1);
+        } else {
+            // An overlay across whole rows, like the closing wipe's: a row of MaskColour is
+            // left alone, tag and all, and only the columns from the first to the last other
+            // pixel count as written, so the whole-row copy that follows only copies those.
+            // The end is found after drawing, while the row is still in cache.
+            const std::size_t from = firstVisible(s, count);
+            if (from == count) {
+                continue;
+            }
+            const int first = static_cast<int>(from);
+            Pixel* t = target.rowColumns(y + j, first, first + 1) + first;
+            rowChanged = mode == DrawMode::Masked ? maskedRow(t, s + from, count - from)
+                                                  : blendRow(t, s + from, count - from, alpha + 1);
+            target.markColumns(y + j, first, static_cast<int>(lastVisible(s, count)) + 1);
         }
         if (rowChanged) {
             noteRow(y + j);

@@ -54,11 +54,16 @@ public:
     }
     // Writable access for a writer that changes only columns [from, to) of the row.
     [[nodiscard]] Pixel* rowColumns(int y, int from, int to) {
+        markColumns(y, from, to);
+        return pixelsOfRow(y);
+    }
+    // Records that columns [from, to) of the row were written, for a writer that learns
+    // how far it wrote only while writing; recorded before the row is next copied.
+    void markColumns(int y, int from, int to) {
         assert(y >= 0 && y < height_ && 0 <= from && from <= to && to <= width_);
         RowState& state = rowStates_[static_cast<std::size_t>(y)];
         state.changedFrom = std::min(state.changedFrom, from);
         state.changedTo = std::max(state.changedTo, to);
-        return pixelsOfRow(y);
     }
     [[nodiscard]] const Pixel* row(int y) const {
         assert(y >= 0 && y < height_);

@@ -435,7 +435,10 @@ TEST_F(PageTest, WholePageCopiesStayExactWhateverWroteTheRowsBefore) {
         const int x = pick(0, PageWidth - 1);
         const int y = pick(0, PageHeight - 1);
         const Image before = pageImage(0);
-        switch (pick(0, 9)) {
+        const auto overlayMode = [&] {
+            return pick(0, 1) == 0 ? DrawMode::Masked : DrawMode::Blend;
+        };
+        switch (pick(0, 11)) {
             case 0:
                 fillBox(&target, x, y, x + pick(0, 200), y + pick(0, 30), colour());
                 break;
@@ -462,6 +465,12 @@ TEST_F(PageTest, WholePageCopiesStayExactWhateverWroteTheRowsBefore) {
                 drawImage(onWorkPage, 0, 0, &source, DrawMode::Opaque, 0);
                 EXPECT_TRUE(sameAs(pageImage(0), source)) << "step " << step;
                 break;
+            case 7:
+                drawImage(&target, 0, 0, &source, overlayMode(), 128);
+                break;
+            case 8:
+                drawImage(onWorkPage, 0, 0, &source, overlayMode(), 128);
+                break;
             default:
                 if (target.height() == PageHeight) {
                     drawImage(&target, 0, 0, &source, DrawMode::Opaque, 0);
@@ -479,6 +488,29 @@ TEST_F(PageTest, WholePageCopiesStayExactWhateverWroteTheRowsBefore) {
         if (::testing::Test::HasFailure()) {
             break;
         }
+    }
+}
+
+// An overlay across the page marks only the columns it covers; putting the frame back
+// must still restore every pixel it covered, to the first and the last.
+TEST_F(PageTest, AFrameDrawnBackAfterAnOverlayRestoresEveryCoveredPixel) {
+    const ImagePtr frame = makeImage(PageWidth, PageHeight, sentinel);
+    const ImagePtr overlay(createImage(PageWidth, PageHeight));
+    fillBox(overlay.get(), 100, 10, 300, 10, 0x000001);
+    fillBox(overlay.get(), 0, 20, PageWidth - 1, 20, 0x000001);
+    fillBox(overlay.get(), PageWidth - 1, 21, PageWidth - 1, 21, 0x000001);
+    for (const DrawMode mode : {DrawMode::Masked, DrawMode::Blend}) {
+        drawImage(onWorkPage, 0, 0, frame.get(), DrawMode::Opaque, 0);
+        takeShownPageChanges();
+        drawImage(onWorkPage, 0, 0, overlay.get(), mode, 128);
+        RowBand band = takeShownPageChanges();
+        EXPECT_EQ(band.first, 10);
+        EXPECT_EQ(band.last, 21);
+        drawImage(onWorkPage, 0, 0, frame.get(), DrawMode::Opaque, 0);
+        band = takeShownPageChanges();
+        EXPECT_EQ(band.first, 10);
+        EXPECT_EQ(band.last, 21);
+        EXPECT_EQ(pixelsNot(pageImage(0), sentinel).size(), 0U);
     }
 }
 
