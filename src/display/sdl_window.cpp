@@ -387,6 +387,10 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
     // Keys are read as key codes, never as composed text, so the locale's compose table,
     // whose parsing is three quarters of the work of opening the window, is not loaded.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // Nothing here needs D-Bus (the screen saver is left alone, keys are not composed),
+    // yet SDL connects to the session bus. Without one, libdbus would run dbus-launch on
+    // every start, which can leave a bus daemon behind after the tool has ended.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd >= 0) {
         setShownPageWatcher([] { eventfd_write(wakeFd, 1); });

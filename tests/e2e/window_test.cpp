@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "e2e/composition.h"
 #include "e2e/x_session.h"
@@ -12,6 +18,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 // The closing wipe alone takes 73 steps of at least 20 ms.
 constexpr auto exitTimeout = 6s;
@@ -61,6 +68,30 @@ TEST(Window, WithoutADisplayItSaysWhyAndEndsWithStatusOne) {
     const std::string error = run.standardError();
     EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+}
+
+// The tool needs no D-Bus service. Without a session bus libdbus would run dbus-launch
+// to find or start one, which can leave a bus daemon behind; a stand-in on the PATH
+// tells whether anything ran it.
+TEST(Window, WithoutASessionBusItStartsNoBusHelper) {
+    const fs::path folder =
+        fs::path(::testing::TempDir()) / ("tirvane-bus-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path ran = folder / "ran";
+    std::ofstream(folder / "dbus-launch") << "#!/bin/sh\ntouch '" << ran.string() << "'\nexit 1\n";
+    fs::permissions(folder / "dbus-launch", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    {
+        // An entry without '=' removes the variable from the program's environment.
+        ProgramRun run("", {"DBUS_SESSION_BUS_ADDRESS",
+                            "PATH=" + folder.string() + ":" + (path != nullptr ? path : "")});
+        ASSERT_TRUE(run.waitForWindow()) << run.standardError();
+        run.tapKey(XK_q);
+        EXPECT_EQ(run.waitForExit(exitTimeout), 0);
+    }
+    EXPECT_FALSE(fs::exists(ran));
+    fs::remove_all(folder);
 }
 
 }  // namespace
