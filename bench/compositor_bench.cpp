@@ -207,7 +207,7 @@ std::string caseName(const std::string& name, Engine engine) {
     return name + "/" + engineName(engine);
 }
 
-// What the program pays for a frame like the last one is `steady`. With `everyRowNew`
+// `Steady` is what the program pays for a frame like the last one. With `EveryRowNew`
 // the background's rows are written to before each frame, so that nothing is known to
 // be in place already and the frame moves the same bytes as the references do.
 enum class Rows { Steady, EveryRowNew };
