@@ -321,6 +321,10 @@ RowBand drawRows(Image& target, bool trackChanges, int x, int y, const Image& so
         }
         changed.last = row;
     };
+    // Masked and Blend leave the target alone wherever the source is MaskColour.
+    const auto overlay = [mode, alpha](Pixel* t, const Pixel* from, std::size_t n) {
+        return mode == DrawMode::Masked ? maskedRow(t, from, n) : blendRow(t, from, n, alpha + 1);
+    };
     const auto count = static_cast<std::size_t>(endColumn - firstColumn);
     // Whole rows go through the rows' tags, so that a frame costs what changed in it.
     const bool wholeRows = mode == DrawMode::Opaque && x + firstColumn == 0 &&
@@ -336,16 +340,7 @@ RowBand drawRows(Image& target, bool trackChanges, int x, int y, const Image& so
         const Pixel* s = source.row(j) + firstColumn;
         const int targetColumn = x + firstColumn;
         bool rowChanged = false;
-        if (mode == DrawMode::Opaque) {
-            Pixel* t =
-                target.rowColumns(y + j, targetColumn, targetColumn + static_cast<int>(count));
-            rowChanged = copyPixels(t + targetColumn, s, count, trackChanges);
-        } else if (static_cast<int>(count) < target.width()) {
-            Pixel* t =
-                target.rowColumns(y + j, targetColumn, targetColumn + static_cast<int>(count));
-            rowChanged = mode == DrawMode::Masked ? maskedRow(t + targetColumn, s, count)
-                                                  : blendRow(t + targetColumn, s, count, alpha + 1);
-        } else {
+        if (mode != DrawMode::Opaque && static_cast<int>(count) == target.width()) {
             // An overlay across whole rows, like the closing wipe's: a row of MaskColour is
             // left alone, tag and all, and only the columns from the first to the last other
             // pixel count as written, so the whole-row copy that follows only copies those.
@@ -356,9 +351,16 @@ RowBand drawRows(Image& target, bool trackChanges, int x, int y, const Image& so
             }
             const int first = static_cast<int>(from);
             Pixel* t = target.rowColumns(y + j, first, first + 1) + first;
-            rowChanged = mode == DrawMode::Masked ? maskedRow(t, s + from, count - from)
-                                                  : blendRow(t, s + from, count - from, alpha + 1);
+            rowChanged = overlay(t, s + from, count - from);
             target.markColumns(y + j, first, static_cast<int>(lastVisible(s, count)) + 1);
+        } else {
+            // Narrower overlays, like the resistor panel, run over every column: on pictures
+            // that small, scanning for the runs of MaskColour costs more than it saves.
+            Pixel* t =
+                target.rowColumns(y + j, targetColumn, targetColumn + static_cast<int>(count)) +
+                targetColumn;
+            rowChanged = mode == DrawMode::Opaque ? copyPixels(t, s, count, trackChanges)
+                                                  : overlay(t, s, count);
         }
         if (rowChanged) {
             noteRow(y + j);
@@ -675,13 +677,15 @@ RowBand fillRegionFoundFirst(Image& page, int x, int y, Pixel fillColour, Pixel 
     const auto foundRow = [](int row) {
         return found.data() + static_cast<std::size_t>(row) * PageWidth;
     };
+    // Finding only reads: the rows keep what is known of them until they are painted.
+    const Image& region = page;
     std::vector<Run> runs;
     fillSeeds.clear();
     fillSeeds.push_back({x, y});
     while (!fillSeeds.empty()) {
         const FillSeed seed = fillSeeds.back();
         fillSeeds.pop_back();
-        const Pixel* row = page.row(seed.y);
+        const Pixel* row = region.row(seed.y);
         if (foundRow(seed.y)[seed.x] != 0 || row[seed.x] == border) {
             continue;
         }
@@ -693,7 +697,7 @@ RowBand fillRegionFoundFirst(Image& page, int x, int y, Pixel fillColour, Pixel 
             if (ny < 0 || ny > PageHeight - 1) {
                 continue;
             }
-            const Pixel* next = page.row(ny);
+            const Pixel* next = region.row(ny);
             const std::uint8_t* seen = foundRow(ny);
             seedRuns(ny, left, right, [&](int px) { return next[px] != border && seen[px] == 0; });
         }
