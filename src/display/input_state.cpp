@@ -2,12 +2,23 @@
 // events into these calls under the display lock, and the polls read the result.
 // The button state is forgotten whenever the window's activation changes or a poll
 // finds the pointer outside, so a button held across those never reads as a click.
+// A press stays latched until a click poll has seen it: the frame polls only every
+// 20 ms, and a tap's press and release often both arrive between two polls.
 #include "display/input_state.h"
 
 #include "display/image_ops.h"
 
 MouseState mouseState;
 std::deque<std::string> keyQueue;
+
+namespace {
+
+void forgetButtons() {
+    mouseState.buttons = 0;
+    mouseState.unseenPresses = 0;
+}
+
+}  // namespace
 
 void feedPointerMoved(int x, int y) {
     mouseState.pointerInside = x >= 0 && x < PageWidth && y >= 0 && y < PageHeight;
@@ -24,6 +35,7 @@ void feedPointerLeft() {
 void feedButton(int buttonBit, bool down) {
     if (down) {
         mouseState.buttons |= buttonBit;
+        mouseState.unseenPresses |= buttonBit;
     } else {
         mouseState.buttons &= ~buttonBit;
     }
@@ -35,7 +47,7 @@ void feedWheel(int steps) {
 
 void feedActivation(bool active) {
     mouseState.windowActive = active;
-    mouseState.buttons = 0;
+    forgetButtons();
 }
 
 void feedKey(KeyKind kind, char identity) {
@@ -55,9 +67,9 @@ void feedCloseRequest() {
     keyQueue.push_back(std::string{specialKeyPrefix, closeRequestKey});
 }
 
-void readMouse(int& x, int& y, int& wheel, int& buttons) {
+void readMouse(int& x, int& y, int& wheel, int& buttons, MousePoll poll) {
     if (mouseState.windowActive && !mouseState.pointerInside) {
-        mouseState.buttons = 0;
+        forgetButtons();
     }
     if (!mouseState.windowActive || !mouseState.pointerInside) {
         x = y = wheel = buttons = -1;
@@ -66,7 +78,10 @@ void readMouse(int& x, int& y, int& wheel, int& buttons) {
     x = mouseState.x;
     y = mouseState.y;
     wheel = mouseState.wheel;
-    buttons = mouseState.buttons;
+    buttons = mouseState.buttons | mouseState.unseenPresses;
+    if (poll == MousePoll::Click) {
+        mouseState.unseenPresses = 0;
+    }
 }
 
 std::string takeKey() {

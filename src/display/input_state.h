@@ -25,6 +25,9 @@ struct MouseState {
     int y = 0;
     int wheel = 0;
     int buttons = 0;
+    // Presses no click poll has seen yet; a release leaves them here, so that a press
+    // and release between two polls still reads as held once.
+    int unseenPresses = 0;
     bool pointerInside = false;
     bool windowActive = false;
 };
@@ -42,7 +45,11 @@ void feedActivation(bool active);
 void feedKey(KeyKind kind, char identity);
 void feedCloseRequest();
 
-void readMouse(int& x, int& y, int& wheel, int& buttons);
+// Which poll reads the mouse: a click poll reads a latched press as held once and
+// takes it; a hover poll reads the same but leaves it latched for the click poll.
+enum class MousePoll { Click, Hover };
+
+void readMouse(int& x, int& y, int& wheel, int& buttons, MousePoll poll);
 std::string takeKey();
 // Back to the state of a window that has just opened.
 void resetInputState();

@@ -11,7 +11,12 @@ std::mutex displayLock;
 
 void pollMouse(int& x, int& y, int& wheel, int& buttons) {
     const std::lock_guard lock(displayLock);
-    readMouse(x, y, wheel, buttons);
+    readMouse(x, y, wheel, buttons, MousePoll::Click);
+}
+
+void pollMouseForHover(int& x, int& y, int& wheel, int& buttons) {
+    const std::lock_guard lock(displayLock);
+    readMouse(x, y, wheel, buttons, MousePoll::Hover);
 }
 
 std::string pollKey() {

@@ -16,7 +16,11 @@ void openScreen(int width, int height, int depth, int pages, int flags, int refr
 void setTitle(const std::string& title);
 
 // x, y, wheel and buttons; all -1 when the window is inactive or the pointer is outside.
+// The click poll: a press released since the last click poll still reads as held, once.
 void pollMouse(int& x, int& y, int& wheel, int& buttons);
+// The same reading for a poll that only follows the pointer: it leaves such a press
+// to the next pollMouse, whichever of the two polls comes first after a quick click.
+void pollMouseForHover(int& x, int& y, int& wheel, int& buttons);
 // The oldest waiting key as text, or "".
 std::string pollKey();
 void sleepMs(int ms);

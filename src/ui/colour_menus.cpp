@@ -42,12 +42,13 @@ void drawOpenMenu() {
 }
 
 void trackOpenMenu(int itemCount, int band) {
-    // A poll of its own: the pointer may have moved since handleClick's poll.
+    // A poll of its own: the pointer may have moved since handleClick's poll. It must
+    // not take a quick click's press, which belongs to the next handleClick.
     int pointerX = 0;
     int pointerY = 0;
     int wheel = 0;
     int buttons = 0;
-    pollMouse(pointerX, pointerY, wheel, buttons);
+    pollMouseForHover(pointerX, pointerY, wheel, buttons);
 
     const MenuLayout* layout = menuLayoutFor(band, resistorType);
     if (layout == nullptr) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <string>
 
 #include "display/screen.h"
@@ -74,6 +75,76 @@ TEST_F(InputTest, ButtonStateIsForgottenOutsideAndOnActivationChanges) {
         feedActivation(true);
     });
     EXPECT_EQ(poll()[3], 0);
+}
+
+// A press released before a click poll has seen it reads as held by exactly one click
+// poll; hover polls read it too but leave it to the click poll. Each script feeds
+// events and polls in order: P/S primary/secondary + down or - up, O pointer out,
+// I pointer back in, A- A+ activation lost and gained; c and h a click or hover poll
+// and the buttons it must read, "-" for all -1.
+TEST_F(InputTest, QuickPressIsLatchedForOneClickPoll) {
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"tap", "P+ P- c1 c0"},
+        {"hover polls first", "P+ P- h1 h1 c1 h0 c0"},
+        {"tap between a click and a hover poll", "c0 P+ P- h1 c1 h0 c0"},
+        {"secondary tap", "S+ S- c2 h0 c0"},
+        {"tap beside a held button", "P+ c1 S+ S- c3 c1 P- c0"},
+        {"held reads as held, released as up", "P+ c1 h1 c1 P- h0 c0"},
+        {"two taps between polls", "P+ P- P+ P- c1 c0"},
+        {"click poll outside forgets it", "P+ P- O c- I c0"},
+        {"hover poll outside forgets it", "P+ P- O h- I c0"},
+        {"activation change forgets it", "P+ P- A- A+ c0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        feed([] {
+            resetInputState();
+            feedActivation(true);
+            feedPointerMoved(5, 5);
+        });
+        std::istringstream script(c.script);
+        std::string step;
+        while (script >> step) {
+            SCOPED_TRACE(step);
+            const char what = step[0];
+            const bool plus = step[1] == '+';
+            if (what == 'c' || what == 'h') {
+                std::array<int, 4> v{};
+                if (what == 'c') {
+                    pollMouse(v[0], v[1], v[2], v[3]);
+                } else {
+                    pollMouseForHover(v[0], v[1], v[2], v[3]);
+                }
+                EXPECT_EQ(v[3], step[1] == '-' ? -1 : step[1] - '0');
+                continue;
+            }
+            feed([&] {
+                switch (what) {
+                    case 'P':
+                        feedButton(primaryButton, plus);
+                        break;
+                    case 'S':
+                        feedButton(secondaryButton, plus);
+                        break;
+                    case 'O':
+                        feedPointerLeft();
+                        break;
+                    case 'I':
+                        feedPointerMoved(6, 6);
+                        break;
+                    case 'A':
+                        feedActivation(plus);
+                        break;
+                    default:
+                        FAIL() << "unknown step";
+                }
+            });
+        }
+    }
 }
 
 TEST_F(InputTest, KeyQueueKeepsEveryPressInOrder) {
