@@ -40,6 +40,14 @@ protected:
     // A click in the window and the same click replayed: button down for a frame, then up.
     void click(Point at) {
         run.click(at.x, at.y);
+        replayClick(at);
+    }
+    // Press and release with no pause between: the program must still see one click.
+    void instantClick(Point at) {
+        run.instantClick(at.x, at.y);
+        replayClick(at);
+    }
+    void replayClick(Point at) {
         composeFrame(at.x, at.y, 1);
         expected = composeFrame(at.x, at.y, 0);
     }
@@ -85,6 +93,19 @@ TEST_F(Resistor, TheRoadOfOneColourChoice) {
     click(yellow);
     EXPECT_EQ(openMenu, 0);
     EXPECT_EQ(bandColour[2], 0xFCD11Cu);
+    EXPECT_EQ(readoutText, "4 ( @ 5%");
+    expectShown("band 2 yellow");
+}
+
+TEST_F(Resistor, InstantClicksOpenAMenuAndCommitItsItem) {
+    instantClick(centre(swatchBox(2)));
+    expectShown("band 2's menu open");
+
+    const Point yellow = centre(menuLayoutFor(2, ResistorType::CR)->itemBox(5));
+    hover(yellow);
+    expectShown("the yellow item highlighted");
+
+    instantClick(yellow);
     EXPECT_EQ(readoutText, "4 ( @ 5%");
     expectShown("band 2 yellow");
 }

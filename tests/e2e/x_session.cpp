@@ -409,6 +409,14 @@ void ProgramRun::click(int x, int y, unsigned button) const {
     pause(30);
 }
 
+void ProgramRun::instantClick(int x, int y, unsigned button) const {
+    moveTo(x, y);
+    Display* display = XSession::get().display();
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+}
+
 void ProgramRun::pressKey(unsigned long keysym, bool down) const {
     Display* display = XSession::get().display();
     XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, CurrentTime);

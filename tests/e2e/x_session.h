@@ -58,6 +58,9 @@ public:
     // Real input, in drawing-area coordinates.
     void moveTo(int x, int y) const;
     void click(int x, int y, unsigned button = 1) const;
+    // Press and release back to back, as a touchpad tap or a scripted click sends them:
+    // both arrive between two of the program's polls.
+    void instantClick(int x, int y, unsigned button = 1) const;
     void pressButton(unsigned button, bool down) const;
     void tapKey(unsigned long keysym) const;
     void pressKey(unsigned long keysym, bool down) const;
