@@ -93,6 +93,11 @@ TEST(InputStorm, LeavesTheProgramRunningAndItsPictureExact) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ASSERT_TRUE(run.running()) << run.standardError();
 
+    // The storm's quick clicks are real clicks that open menus and switch the type, and
+    // on a slow run its last events reach the program late, in one batch with the first
+    // clicks below, which then merge with them into one click. Let it all settle first.
+    std::this_thread::sleep_for(1500ms);
+
     // A known state reached by clicks: every band and the type set on purpose.
     resetToStartState();
     composeFrame();
