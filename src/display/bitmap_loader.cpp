@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
@@ -226,7 +227,17 @@ void decodeRow(const Layout& layout, const std::uint8_t* source, int columns, Pi
             out[x] = layout.table.entries[indexAt(source, x, layout.bits)];
         }
     } else if (layout.bits == 24) {
-        for (int x = 0; x < columns; ++x, source += 3) {
+        int x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four bytes at a time, the fourth masked off; the last pixel of the row may
+            // end the file, so it is read byte by byte below.
+            for (; x + 1 < columns; ++x, source += 3) {
+                std::uint32_t value = 0;
+                std::memcpy(&value, source, sizeof value);
+                out[x] = value & RgbBits;
+            }
+        }
+        for (; x < columns; ++x, source += 3) {
             out[x] = Pixel{source[0]} | Pixel{source[1]} << 8 | Pixel{source[2]} << 16;
         }
     } else {
@@ -307,8 +318,9 @@ struct FileBuffer {
             return true;
         }
         release();
-        void* mapped =
-            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // The read fills every page, so they are mapped in one go, not faulted in one by one.
+        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (mapped == MAP_FAILED) {
             return false;
         }
@@ -324,7 +336,8 @@ int openBatches = 0;
 // Reads the whole file into fileBuffer and gives its bytes; BitmapLoaded, or the code
 // for a file we will not decode.
 int readFile(const std::string& path, std::span<const std::uint8_t>& bytes) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a named pipe would otherwise hold the open until a writer came.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return BitmapCannotOpen;
     }
