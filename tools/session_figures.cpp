@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,6 +70,22 @@ Spread spreadOf(std::vector<double> values) {
     return {values[values.size() / 2], values.front(), values.back(), values.size()};
 }
 
+// CPU time in ms that the process's threads have run so far, to the nanosecond the
+// scheduler counts: unlike wall time, a busy host adds little to it.
+double threadsCpuMs(int pid) {
+    std::error_code error;
+    double ns = 0;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double runNs = 0;
+        if (schedstat >> runNs) {
+            ns += runNs;
+        }
+    }
+    return ns / 1e6;
+}
+
 struct RunFigures {
     double cpuPercent;
     long passes;
@@ -123,11 +140,13 @@ int main() {
     // Start-up, in pairs with the floor: the same run of the same machine, whose load from
     // other work shifts both alike. The order within a pair alternates, so that neither
     // always starts on a machine the other has just warmed.
-    constexpr int startPairs = 12;
+    constexpr int startPairs = 20;
     std::vector<double> presentedMs;
     std::vector<double> seenMs;
     std::vector<double> floorMs;
     std::vector<double> pairRatios;
+    std::vector<double> cpuMs;
+    std::vector<double> floorCpuMs;
     const Image floorFrame(PageWidth, PageHeight, floorColour);
     for (int i = 0; i < startPairs; ++i) {
         double tool = -1;
@@ -140,12 +159,14 @@ int main() {
                 if (presented >= 0) {
                     presentedMs.push_back(presented);
                     seenMs.push_back(seen);
+                    cpuMs.push_back(threadsCpuMs(start.pid()));
                 }
             } else {
                 ProgramRun start("", logging, TIRVANE_FLOOR_BINARY);
                 floor = firstFrame(start, floorFrame).first;
                 if (floor >= 0) {
                     floorMs.push_back(floor);
+                    floorCpuMs.push_back(threadsCpuMs(start.pid()));
                 }
             }
         }
@@ -224,6 +245,13 @@ int main() {
         "%.2f-%.2f of %zu\n",
         floorPresented.median > 0 ? firstPresented.median / floorPresented.median : -1.0,
         ratio.median, ratio.best, ratio.worst, ratio.count);
+    const Spread cpu = spreadOf(cpuMs);
+    const Spread floorCpu = spreadOf(floorCpuMs);
+    std::printf(
+        "  CPU to the frame seen      %5.1f ms median, %.1f-%.1f ms; floor %.1f ms, "
+        "%.1f-%.1f ms; %.2f of the medians\n",
+        cpu.median, cpu.best, cpu.worst, floorCpu.median, floorCpu.best, floorCpu.worst,
+        floorCpu.median > 0 ? cpu.median / floorCpu.median : -1.0);
     std::printf("idle, %4.1f s               %7.2f %% of one core, %ld passes sent rows\n",
                 idle.seconds, idle.cpuPercent, idle.passes);
     std::printf("pointer over a menu, %4.1f s %7.2f %% of one core, %ld passes sent rows\n",
