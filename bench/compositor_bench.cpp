@@ -441,7 +441,9 @@ void registerBitmaps() {
         for (const PictureFile* picture : pictures) {
             images.push_back(createImage(picture->width, picture->height));
         }
+        // As at start-up: the eleven loads share one file buffer, given back after them.
         for (auto _ : state) {
+            const BitmapLoadBatch batch;
             for (std::size_t n = 0; n < pictures.size(); ++n) {
                 benchmark::DoNotOptimize(loadBitmap(pictures[n]->path, images[n]));
             }

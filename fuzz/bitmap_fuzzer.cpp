@@ -1,6 +1,8 @@
 // Arbitrary bytes through the BMP decoder and on through both ways of putting a
-// picture in place, the path loadBitmap takes once it has read a file. Besides the
-// sanitizers' findings, a broken promise of the decoder's result stops the run.
+// picture in place, and through the one-pass decode that loadBitmap takes once it has
+// read a file. Besides the sanitizers' findings, a broken promise of the decoder's
+// result stops the run, and so does a one-pass decode that leaves its target or its
+// code other than the two steps do.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,21 +28,35 @@ bool keepsItsPromises(const DecodedBitmap& bitmap, std::size_t size) {
            (bitmap.fault != BitmapFault::None || bitmap.rowsDecoded == bitmap.height);
 }
 
+bool samePixels(const Image& a, const Image& b) {
+    for (int y = 0; y < a.height(); ++y) {
+        if (!std::equal(a.row(y), a.row(y) + a.width(), b.row(y))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const DecodedBitmap bitmap = decodeBitmap(std::span<const std::uint8_t>(data, size));
+    const std::span<const std::uint8_t> bytes(data, size);
+    const DecodedBitmap bitmap = decodeBitmap(bytes);
     if (!keepsItsPromises(bitmap, size)) {
         std::abort();
     }
 
     Image* image = createImage(TargetWidth, TargetHeight);
-    putBitmap(bitmap, image);
-    if (image->width() != TargetWidth || image->height() != TargetHeight) {
+    Image* direct = createImage(TargetWidth, TargetHeight);
+    if (putBitmap(bitmap, image) != decodeBitmapInto(bytes, direct) ||
+        image->width() != TargetWidth || image->height() != TargetHeight ||
+        !samePixels(*image, *direct)) {
         std::abort();
     }
+    destroyImage(direct);
     destroyImage(image);
 
     putBitmap(bitmap, onWorkPage);
+    decodeBitmapInto(bytes, onWorkPage);
     return 0;
 }

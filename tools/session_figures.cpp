@@ -1,10 +1,12 @@
 // Measures the real program in a real X session and prints the figures: the time from
-// process start to the first frame presented, over several starts; CPU and peak memory
+// process start to the first frame presented, over several starts taken in turn with a
+// bare SDL2 window program (tools/floor_window.cpp) as the floor; CPU and peak memory
 // over an idle run and over a run with the pointer moving across an open menu, with the
 // presentation passes that sent rows; and the time from a click to its frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+// What tools/floor_window.cpp fills its window with.
+constexpr Pixel floorColour = 0x336699;
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -52,6 +57,7 @@ long passesBetween(const std::string& log, Clock::time_point from, Clock::time_p
 
 struct Spread {
     double median = -1;
+    double best = -1;
     double worst = -1;
     std::size_t count = 0;
 };
@@ -61,7 +67,23 @@ Spread spreadOf(std::vector<double> values) {
         return {};
     }
     std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.back(), values.size()};
+    return {values[values.size() / 2], values.front(), values.back(), values.size()};
+}
+
+// CPU time in ms that the process's threads have run so far, to the nanosecond the
+// scheduler counts: unlike wall time, a busy host adds little to it.
+double threadsCpuMs(int pid) {
+    std::error_code error;
+    double ns = 0;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double runNs = 0;
+        if (schedstat >> runNs) {
+            ns += runNs;
+        }
+    }
+    return ns / 1e6;
 }
 
 struct RunFigures {
@@ -83,17 +105,17 @@ RunFigures measure(ProgramRun& run, std::chrono::seconds length, Activity activi
             passesBetween(run.standardError(), from, to), ms(to - from) / 1000.0};
 }
 
-// Polls the window until it shows the start frame. Gives the time from process start to
+// Polls the window until it shows the expected frame. Gives the time from process start to
 // the presentation pass that put it there, and to the screenshot that saw it (which adds
 // the polling's own delay); both negative when it never showed.
-std::pair<double, double> firstFrame(ProgramRun& run, const Image& startFrame) {
+std::pair<double, double> firstFrame(ProgramRun& run, const Image& expected) {
     while (run.running() && Clock::now() - run.started() < 10s) {
         if (run.window() == 0) {
             run.waitForWindowToShow(10s);
         }
         const auto shot = run.screenshot();
         const auto seen = Clock::now();
-        if (shot && comparePictures(startFrame, *shot).count == 0) {
+        if (shot && comparePictures(expected, *shot).count == 0) {
             // Nothing changes after the first frame until the pointer moves, so the last
             // pass before the screenshot is the one that brought the frame.
             double presented = -1;
@@ -115,27 +137,49 @@ int main() {
     const Image startFrame = composeFrame();
     const std::vector<std::string> logging = {"TIRVANE_PRESENT_LOG=1"};
 
-    // Start-up, several times over: it depends on the window manager and the machine.
-    constexpr int startRuns = 8;
+    // Start-up, in pairs with the floor: the same run of the same machine, whose load from
+    // other work shifts both alike. The order within a pair alternates, so that neither
+    // always starts on a machine the other has just warmed.
+    constexpr int startPairs = 20;
     std::vector<double> presentedMs;
     std::vector<double> seenMs;
-    for (int i = 0; i < startRuns - 1; ++i) {
-        ProgramRun start("", logging);
-        const auto [presented, seen] = firstFrame(start, startFrame);
-        if (presented >= 0) {
-            presentedMs.push_back(presented);
-            seenMs.push_back(seen);
+    std::vector<double> floorMs;
+    std::vector<double> pairRatios;
+    std::vector<double> cpuMs;
+    std::vector<double> floorCpuMs;
+    const Image floorFrame(PageWidth, PageHeight, floorColour);
+    for (int i = 0; i < startPairs; ++i) {
+        double tool = -1;
+        double floor = -1;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (i % 2 == 0)) {
+                ProgramRun start("", logging);
+                const auto [presented, seen] = firstFrame(start, startFrame);
+                tool = presented;
+                if (presented >= 0) {
+                    presentedMs.push_back(presented);
+                    seenMs.push_back(seen);
+                    cpuMs.push_back(threadsCpuMs(start.pid()));
+                }
+            } else {
+                ProgramRun start("", logging, TIRVANE_FLOOR_BINARY);
+                floor = firstFrame(start, floorFrame).first;
+                if (floor >= 0) {
+                    floorMs.push_back(floor);
+                    floorCpuMs.push_back(threadsCpuMs(start.pid()));
+                }
+            }
+        }
+        if (tool >= 0 && floor > 0) {
+            pairRatios.push_back(tool / floor);
         }
     }
     ProgramRun run("", logging);
-    const auto [presented, seen] = firstFrame(run, startFrame);
-    if (presented < 0 || !run.waitForWindow()) {
+    if (firstFrame(run, startFrame).first < 0 || !run.waitForWindow()) {
         std::fprintf(stderr, "the program did not show its start frame\n%s",
                      run.standardError().c_str());
         return 1;
     }
-    presentedMs.push_back(presented);
-    seenMs.push_back(seen);
     run.moveTo(620, 470);
     std::this_thread::sleep_for(1s);
 
@@ -186,10 +230,28 @@ int main() {
 
     const Spread firstPresented = spreadOf(presentedMs);
     const Spread firstSeen = spreadOf(seenMs);
-    std::printf("first frame presented      %7.1f ms median, %.1f ms worst of %zu starts\n",
-                firstPresented.median, firstPresented.worst, firstPresented.count);
+    const Spread floorPresented = spreadOf(floorMs);
+    const Spread ratio = spreadOf(pairRatios);
+    std::printf("first frame presented      %7.1f ms median, %.1f-%.1f ms of %zu starts\n",
+                firstPresented.median, firstPresented.best, firstPresented.worst,
+                firstPresented.count);
     std::printf("  seen by polling the window %5.1f ms median, %.1f ms worst\n", firstSeen.median,
                 firstSeen.worst);
+    std::printf("  floor (bare SDL2 window)   %5.1f ms median, %.1f-%.1f ms of %zu starts\n",
+                floorPresented.median, floorPresented.best, floorPresented.worst,
+                floorPresented.count);
+    std::printf(
+        "  program / floor            %5.2f of the medians; in pairs %.2f median, "
+        "%.2f-%.2f of %zu\n",
+        floorPresented.median > 0 ? firstPresented.median / floorPresented.median : -1.0,
+        ratio.median, ratio.best, ratio.worst, ratio.count);
+    const Spread cpu = spreadOf(cpuMs);
+    const Spread floorCpu = spreadOf(floorCpuMs);
+    std::printf(
+        "  CPU to the frame seen      %5.1f ms median, %.1f-%.1f ms; floor %.1f ms, "
+        "%.1f-%.1f ms; %.2f of the medians\n",
+        cpu.median, cpu.best, cpu.worst, floorCpu.median, floorCpu.best, floorCpu.worst,
+        floorCpu.median > 0 ? cpu.median / floorCpu.median : -1.0);
     std::printf("idle, %4.1f s               %7.2f %% of one core, %ld passes sent rows\n",
                 idle.seconds, idle.cpuPercent, idle.passes);
     std::printf("pointer over a menu, %4.1f s %7.2f %% of one core, %ld passes sent rows\n",

@@ -1,19 +1,21 @@
-// BMP reading in two steps: decodeBitmap turns the bytes into pixels or a fault
-// without touching anything else, and putBitmap copies what was decoded into an
-// Image or onto the work page. loadBitmap only reads the file in between, so the
-// tests and the fuzzer drive the same path as the program does.
+// BMP reading: the headers are checked once into a Layout, then the rows are decoded
+// either into pixels of their own (decodeBitmap, then putBitmap) or straight into the
+// target (decodeBitmapInto, what loadBitmap uses, so start-up writes each picture's
+// memory once). The fuzzer holds the two ways to the same result.
 #include "display/bitmap_loader.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <utility>
 
-#include <malloc.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "display/screen.h"
 
@@ -75,93 +77,32 @@ struct ColourTable {
     std::uint32_t size = 0;
 };
 
-// 1, 4 and 8 bits: indices packed from the most significant end of each byte.
-// Bits after the last pixel of a row are padding and are not looked at.
-bool decodeIndexedRow(const std::uint8_t* source, int width, int bits, const ColourTable& table,
-                      Pixel* out) {
-    const int perByte = 8 / bits;
-    const unsigned valueMask = (1u << bits) - 1;
-    for (int x = 0; x < width; ++x) {
-        const int shift = 8 - bits * (x % perByte + 1);
-        const unsigned index = (source[x / perByte] >> shift) & valueMask;
-        if (index >= table.size) {
-            return false;
-        }
-        out[x] = table.entries[index];
-    }
-    return true;
-}
+// What the headers say, checked: where the rows lie, how many are present and how they
+// are read. fault is None, or TruncatedRows when fewer rows are present than the
+// picture has; any other fault means no row may be read.
+struct Layout {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    ColourTable table;
+    std::size_t pixelOffset = 0;
+    std::uint64_t rowBytes = 0;
+    std::uint64_t stride = 0;
+    int rows = 0;
+    BitmapFault fault = BitmapFault::None;
 
-void decodeBgrRow(const std::uint8_t* source, int width, Pixel* out) {
-    for (int x = 0; x < width; ++x, source += 3) {
-        out[x] = Pixel{source[0]} | Pixel{source[1]} << 8 | Pixel{source[2]} << 16;
+    [[nodiscard]] bool holdsRows() const {
+        return fault == BitmapFault::None || fault == BitmapFault::TruncatedRows;
     }
-}
+    // The picture row that the file's rows reach up to.
+    [[nodiscard]] int firstDecodedRow() const { return height - rows; }
+};
 
-void decodeBgraRow(const std::uint8_t* source, int width, Pixel* out) {
-    for (int x = 0; x < width; ++x, source += 4) {
-        out[x] = Pixel{source[0]} | Pixel{source[1]} << 8 | Pixel{source[2]} << 16 |
-                 Pixel{source[3]} << 24;
-    }
-}
-
-bool holdsRows(const DecodedBitmap& bitmap) {
-    return bitmap.fault == BitmapFault::None || bitmap.fault == BitmapFault::TruncatedRows;
-}
-
-// Copies the decoded rows into target with the picture's top-left corner at (0, 0),
-// clipped to the target; returns the target rows written.
-RowBand copyRows(const DecodedBitmap& bitmap, Image& target) {
-    const int columns = std::min(bitmap.width, target.width());
-    const int firstRow = bitmap.firstDecodedRow();
-    const int endRow = std::min(bitmap.height, target.height());
-    if (columns <= 0 || firstRow >= endRow) {
-        return {};
-    }
-    const auto width = static_cast<std::size_t>(bitmap.width);
-    for (int y = firstRow; y < endRow; ++y) {
-        const Pixel* source = bitmap.pixels.data() + static_cast<std::size_t>(y - firstRow) * width;
-        std::memcpy(target.row(y), source, static_cast<std::size_t>(columns) * sizeof(Pixel));
-    }
-    return {firstRow, endRow - 1};
-}
-
-// Reads the whole file; BitmapLoaded, or the code for a file we will not decode.
-int readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    // Only a regular file can hold a picture; a directory or a device cannot be read as one.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return BitmapCannotOpen;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        return BitmapCannotOpen;
-    }
-    // One allocation of the file's own size, checked against the limit before it is made.
-    if (size > MaxFileBytes) {
-        return BitmapMalformed;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return BitmapCannotOpen;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (file.bad()) {
-        return BitmapCannotOpen;
-    }
-    // A file that shrank while it was read keeps what could be read.
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return BitmapLoaded;
-}
-
-}  // namespace
-
-DecodedBitmap decodeBitmap(std::span<const std::uint8_t> bytes) {
-    DecodedBitmap result;
-    auto fail = [&result](BitmapFault fault) {
-        result.fault = fault;
-        return std::move(result);
+Layout readLayout(std::span<const std::uint8_t> bytes) {
+    Layout layout;
+    auto fail = [&layout](BitmapFault fault) {
+        layout.fault = fault;
+        return layout;
     };
 
     ByteReader reader(bytes);
@@ -189,10 +130,11 @@ DecodedBitmap decodeBitmap(std::span<const std::uint8_t> bytes) {
     // skip biSizeImage, biXPelsPerMeter, biYPelsPerMeter, biClrUsed, biClrImportant: the
     // table size comes from the pixel offset alone
     reader.skip(20);
-    result.width = width;
-    result.height = height;
+    layout.width = width;
+    layout.height = height;
+    layout.bits = bits;
 
-    // Everything we accept is settled here, before anything is allocated.
+    // Everything we accept is settled here, before anything is allocated or written.
     if (bits == 15 || bits == 16) {
         return fail(BitmapFault::UnsupportedDepth);
     }
@@ -213,55 +155,249 @@ DecodedBitmap decodeBitmap(std::span<const std::uint8_t> bytes) {
     if (tableEntries > MaxTableEntries) {
         return fail(BitmapFault::ColourTableTooLarge);
     }
+    layout.table.size = tableEntries;
+    for (std::uint32_t i = 0; i < tableEntries; ++i) {
+        layout.table.entries[i] = reader.u32le() & RgbBits;  // blue, green, red, reserved
+    }
+    // The rows start where the offset says, also when the gap before them is not a
+    // whole number of table entries.
+    layout.pixelOffset = pixelOffset;
 
     // Row sizes in 64 bits: width * 32 bits does not fit in 32. A row counts as
     // present once its pixel bytes are; the padding after the last row may be missing.
     const std::uint64_t rowBits = std::uint64_t(width) * bits;
-    const std::uint64_t rowBytes = (rowBits + 7) / 8;
-    const std::uint64_t stride = (rowBits + 31) / 32 * 4;
+    layout.rowBytes = (rowBits + 7) / 8;
+    layout.stride = (rowBits + 31) / 32 * 4;
     const std::uint64_t dataBytes = bytes.size() - pixelOffset;
-    const std::uint64_t rowsPresent =
-        dataBytes < rowBytes ? 0
-                             : std::min<std::uint64_t>(height, 1 + (dataBytes - rowBytes) / stride);
-    const int rows = static_cast<int>(rowsPresent);
-
-    ColourTable table;
-    table.size = tableEntries;
-    for (std::uint32_t i = 0; i < tableEntries; ++i) {
-        table.entries[i] = reader.u32le() & RgbBits;  // blue, green, red, reserved
-    }
-    // The rows start where the offset says, also when the gap before them is not a
-    // whole number of table entries.
-    reader.skip(pixelOffset - HeadersBytes - tableEntries * TableEntryBytes);
-
-    // Bounded by the bytes present: rows * width <= 8 * dataBytes.
-    const auto rowPixels = static_cast<std::size_t>(width);
-    result.pixels.resize(static_cast<std::size_t>(rows) * rowPixels);
-    for (int fileRow = 0; fileRow < rows; ++fileRow) {
-        if (fileRow > 0) {
-            reader.skip(stride - rowBytes);
-        }
-        const std::uint8_t* source = reader.take(rowBytes);
-        // The first row of the file is the bottom one.
-        Pixel* out =
-            result.pixels.data() + static_cast<std::size_t>(rows - 1 - fileRow) * rowPixels;
-        if (bits <= 8) {
-            // An index past the file's table has no colour to give: the file is rejected.
-            if (!decodeIndexedRow(source, width, bits, table, out)) {
-                result.pixels.clear();
-                return fail(BitmapFault::IndexBeyondTable);
-            }
-        } else if (bits == 24) {
-            decodeBgrRow(source, width, out);
-        } else {
-            decodeBgraRow(source, width, out);
-        }
-    }
-    result.rowsDecoded = rows;
+    layout.rows = static_cast<int>(
+        dataBytes < layout.rowBytes
+            ? 0
+            : std::min<std::uint64_t>(height, 1 + (dataBytes - layout.rowBytes) / layout.stride));
     // A row cut inside its pixel bytes is not decoded at all.
-    if (rows < height) {
-        return fail(BitmapFault::TruncatedRows);
+    if (layout.rows < height) {
+        layout.fault = BitmapFault::TruncatedRows;
     }
+    return layout;
+}
+
+// Calls visit(fileRow, bytes) for each present row in file order, the bottom row first.
+template <typename Visit>
+bool forEachRow(std::span<const std::uint8_t> bytes, const Layout& layout, Visit visit) {
+    ByteReader reader(bytes);
+    reader.skip(layout.pixelOffset);
+    for (int fileRow = 0; fileRow < layout.rows; ++fileRow) {
+        if (fileRow > 0) {
+            reader.skip(layout.stride - layout.rowBytes);
+        }
+        if (!visit(fileRow, reader.take(layout.rowBytes))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// 1, 4 and 8 bits: indices packed from the most significant end of each byte.
+// Bits after the last pixel of a row are padding and are not looked at.
+unsigned indexAt(const std::uint8_t* source, int x, int bits) {
+    const int perByte = 8 / bits;
+    const int shift = 8 - bits * (x % perByte + 1);
+    return (source[x / perByte] >> shift) & ((1u << bits) - 1);
+}
+
+// An index past the file's table has no colour to give: the whole file is rejected,
+// so every row is checked before any is put in place.
+bool indicesInTable(std::span<const std::uint8_t> bytes, const Layout& layout) {
+    if (layout.bits > 8) {
+        return true;
+    }
+    return forEachRow(bytes, layout, [&layout](int, const std::uint8_t* source) {
+        for (int x = 0; x < layout.width; ++x) {
+            if (indexAt(source, x, layout.bits) >= layout.table.size) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+// The first `columns` pixels of a row whose indices have been checked.
+void decodeRow(const Layout& layout, const std::uint8_t* source, int columns, Pixel* out) {
+    if (layout.bits <= 8) {
+        for (int x = 0; x < columns; ++x) {
+            out[x] = layout.table.entries[indexAt(source, x, layout.bits)];
+        }
+    } else if (layout.bits == 24) {
+        int x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four bytes at a time, the fourth masked off; the last pixel of the row may
+            // end the file, so it is read byte by byte below.
+            for (; x + 1 < columns; ++x, source += 3) {
+                std::uint32_t value = 0;
+                std::memcpy(&value, source, sizeof value);
+                out[x] = value & RgbBits;
+            }
+        }
+        for (; x < columns; ++x, source += 3) {
+            out[x] = Pixel{source[0]} | Pixel{source[1]} << 8 | Pixel{source[2]} << 16;
+        }
+    } else {
+        for (int x = 0; x < columns; ++x, source += 4) {
+            out[x] = Pixel{source[0]} | Pixel{source[1]} << 8 | Pixel{source[2]} << 16 |
+                     Pixel{source[3]} << 24;
+        }
+    }
+}
+
+bool holdsRows(const DecodedBitmap& bitmap) {
+    return bitmap.fault == BitmapFault::None || bitmap.fault == BitmapFault::TruncatedRows;
+}
+
+// Copies the decoded rows into target with the picture's top-left corner at (0, 0),
+// clipped to the target; returns the target rows written.
+RowBand copyRows(const DecodedBitmap& bitmap, Image& target) {
+    const int columns = std::min(bitmap.width, target.width());
+    const int firstRow = bitmap.firstDecodedRow();
+    const int endRow = std::min(bitmap.height, target.height());
+    if (columns <= 0 || firstRow >= endRow) {
+        return {};
+    }
+    const auto width = static_cast<std::size_t>(bitmap.width);
+    for (int y = firstRow; y < endRow; ++y) {
+        const Pixel* source = bitmap.pixels.data() + static_cast<std::size_t>(y - firstRow) * width;
+        std::memcpy(target.row(y), source, static_cast<std::size_t>(columns) * sizeof(Pixel));
+    }
+    return {firstRow, endRow - 1};
+}
+
+// Decodes the present rows straight into target, clipped to it, as copyRows would put
+// them; returns the target rows written. The file rows below the target are skipped.
+RowBand decodeRows(std::span<const std::uint8_t> bytes, const Layout& layout, Image& target) {
+    const int columns = std::min(layout.width, target.width());
+    const int firstRow = layout.firstDecodedRow();
+    const int endRow = std::min(layout.height, target.height());
+    if (columns <= 0 || firstRow >= endRow) {
+        return {};
+    }
+    forEachRow(bytes, layout, [&](int fileRow, const std::uint8_t* source) {
+        const int y = layout.height - 1 - fileRow;
+        if (y < endRow) {
+            decodeRow(layout, source, columns, target.row(y));
+        }
+        return true;
+    });
+    return {firstRow, endRow - 1};
+}
+
+// readLayout, with a file that names a colour its table lacks rejected.
+Layout checkedLayout(std::span<const std::uint8_t> bytes) {
+    Layout layout = readLayout(bytes);
+    if (layout.holdsRows() && !indicesInTable(bytes, layout)) {
+        layout.fault = BitmapFault::IndexBeyondTable;
+    }
+    return layout;
+}
+
+// The file's bytes, in a mapping of their own rather than on the heap: unmapping gives
+// the memory back to the system at once, where glibc would keep a freed block of a
+// window-sized picture for the whole run. While a BitmapLoadBatch lives, the mapping
+// stays between loads, so start-up faults its pages in once, not at every picture.
+struct FileBuffer {
+    std::uint8_t* data = nullptr;
+    std::size_t capacity = 0;
+
+    void release() {
+        if (data != nullptr) {
+            munmap(data, capacity);
+        }
+        data = nullptr;
+        capacity = 0;
+    }
+
+    bool reserve(std::size_t size) {
+        if (size <= capacity) {
+            return true;
+        }
+        release();
+        // The read fills every page, so they are mapped in one go, not faulted in one by one.
+        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (mapped == MAP_FAILED) {
+            return false;
+        }
+        data = static_cast<std::uint8_t*>(mapped);
+        capacity = size;
+        return true;
+    }
+};
+
+FileBuffer fileBuffer;
+int openBatches = 0;
+
+// Reads the whole file into fileBuffer and gives its bytes; BitmapLoaded, or the code
+// for a file we will not decode.
+int readFile(const std::string& path, std::span<const std::uint8_t>& bytes) {
+    // Not blocking: a named pipe would otherwise hold the open until a writer came.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return BitmapCannotOpen;
+    }
+    const int code = [&] {
+        // Only a regular file can hold a picture; a directory or a device cannot be read as one.
+        struct stat status {};
+        if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            return BitmapCannotOpen;
+        }
+        // One buffer of the file's own size, checked against the limit before it is made.
+        const auto size = static_cast<std::uintmax_t>(status.st_size);
+        if (size > MaxFileBytes) {
+            return BitmapMalformed;
+        }
+        if (!fileBuffer.reserve(std::max<std::size_t>(size, 1))) {
+            return BitmapCannotOpen;
+        }
+        // A file that shrank while it was read keeps what could be read.
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t got = read(fd, fileBuffer.data + done, size - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                return BitmapCannotOpen;
+            }
+            if (got == 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        bytes = {fileBuffer.data, done};
+        return BitmapLoaded;
+    }();
+    close(fd);
+    return code;
+}
+
+}  // namespace
+
+DecodedBitmap decodeBitmap(std::span<const std::uint8_t> bytes) {
+    const Layout layout = checkedLayout(bytes);
+    DecodedBitmap result;
+    result.width = layout.width;
+    result.height = layout.height;
+    result.fault = layout.fault;
+    if (!layout.holdsRows()) {
+        return result;
+    }
+    // Bounded by the bytes present: rows * width <= 8 * dataBytes.
+    const auto rowPixels = static_cast<std::size_t>(layout.width);
+    result.pixels.resize(static_cast<std::size_t>(layout.rows) * rowPixels);
+    forEachRow(bytes, layout, [&](int fileRow, const std::uint8_t* source) {
+        // The first row of the file is the bottom one.
+        const auto row = static_cast<std::size_t>(layout.rows - 1 - fileRow);
+        decodeRow(layout, source, layout.width, result.pixels.data() + row * rowPixels);
+        return true;
+    });
+    result.rowsDecoded = layout.rows;
     return result;
 }
 
@@ -298,22 +434,52 @@ int putBitmap(const DecodedBitmap& bitmap, WorkPageTarget) {
     return bitmapResultCode(bitmap.fault);
 }
 
-namespace {
+int decodeBitmapInto(std::span<const std::uint8_t> bytes, Image* target) {
+    if (target == nullptr) {
+        return BitmapCannotOpen;
+    }
+    const Layout layout = checkedLayout(bytes);
+    if (layout.holdsRows()) {
+        decodeRows(bytes, layout, *target);
+    }
+    return bitmapResultCode(layout.fault);
+}
 
-// The file and its decoded pixels live only while one picture is loaded. Once glibc has
-// freed a block that large it serves later ones of that size from the heap, which it
-// then keeps: a window-sized picture would stay resident for the whole run, twice over.
-template <typename Target>
-int loadAndRelease(const std::string& path, Target target) {
-    int code = BitmapLoaded;
-    {
-        std::vector<std::uint8_t> bytes;
-        code = readFile(path, bytes);
-        if (code == BitmapLoaded) {
-            code = putBitmap(decodeBitmap(bytes), target);
+int decodeBitmapInto(std::span<const std::uint8_t> bytes, WorkPageTarget) {
+    const Layout layout = checkedLayout(bytes);
+    if (layout.holdsRows()) {
+        std::lock_guard lock(displayLock);
+        const int page = workPageNumber();
+        const RowBand written = decodeRows(bytes, layout, pageImage(page));
+        if (!written.empty()) {
+            markPageRows(page, written.first, written.last);
         }
     }
-    malloc_trim(0);
+    return bitmapResultCode(layout.fault);
+}
+
+BitmapLoadBatch::BitmapLoadBatch() {
+    ++openBatches;
+}
+
+BitmapLoadBatch::~BitmapLoadBatch() {
+    if (--openBatches == 0) {
+        fileBuffer.release();
+    }
+}
+
+namespace {
+
+template <typename Target>
+int loadInto(const std::string& path, Target target) {
+    std::span<const std::uint8_t> bytes;
+    int code = readFile(path, bytes);
+    if (code == BitmapLoaded) {
+        code = decodeBitmapInto(bytes, target);
+    }
+    if (openBatches == 0) {
+        fileBuffer.release();
+    }
     return code;
 }
 
@@ -323,9 +489,9 @@ int loadBitmap(const std::string& path, Image* target) {
     if (target == nullptr) {
         return BitmapCannotOpen;
     }
-    return loadAndRelease(path, target);
+    return loadInto(path, target);
 }
 
 int loadBitmap(const std::string& path, WorkPageTarget) {
-    return loadAndRelease(path, onWorkPage);
+    return loadInto(path, onWorkPage);
 }

@@ -1,5 +1,6 @@
 // Reading of Windows BMP pictures: a pure decoder from bytes to pixels, and
-// loadBitmap, which reads a file and puts the pixels into an Image or onto the work page.
+// loadBitmap, which reads a file and decodes it straight into an Image or onto the
+// work page.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,22 @@ int bitmapResultCode(BitmapFault fault);
 // fills only its top-left part.
 int putBitmap(const DecodedBitmap& bitmap, Image* target);
 int putBitmap(const DecodedBitmap& bitmap, WorkPageTarget);
+
+// decodeBitmap and putBitmap in one pass, with no pixels in between: the target ends
+// as putBitmap(decodeBitmap(bytes), target) leaves it, and the code is the same.
+int decodeBitmapInto(std::span<const std::uint8_t> bytes, Image* target);
+int decodeBitmapInto(std::span<const std::uint8_t> bytes, WorkPageTarget);
+
+// While one lives, loadBitmap keeps the memory it reads files into from one load to the
+// next, so that a run of loads pays for fresh memory once; the last one to end gives
+// it back. Without one, every load gives it back at once.
+class BitmapLoadBatch {
+public:
+    BitmapLoadBatch();
+    ~BitmapLoadBatch();
+    BitmapLoadBatch(const BitmapLoadBatch&) = delete;
+    BitmapLoadBatch& operator=(const BitmapLoadBatch&) = delete;
+};
 
 int loadBitmap(const std::string& path, Image* target);
 int loadBitmap(const std::string& path, WorkPageTarget);

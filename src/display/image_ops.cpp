@@ -27,8 +27,14 @@ constexpr float coordinatePin = 16777216.0F;  // 2^24
 // Larger than anything the program makes (640 x 480); a guard against absurd requests.
 constexpr std::size_t maxImagePixels = std::size_t{1} << 26;
 
-std::array<Image, PageCount> pages = {Image(PageWidth, PageHeight, 0),
-                                      Image(PageWidth, PageHeight, 0)};
+// Made at their first use rather than before main: filling 2.4 MB of fresh memory is
+// hundreds of page faults, which would hold back the window that the program opens on
+// its display thread. Never destroyed, so a presentation may run until the very end.
+std::array<Image, PageCount>& pages() {
+    static auto* const all = new std::array<Image, PageCount>{Image(PageWidth, PageHeight, 0),
+                                                              Image(PageWidth, PageHeight, 0)};
+    return *all;
+}
 int workPage = 0;
 int shownPage = 0;
 RowBand shownChanges;
@@ -714,7 +720,7 @@ RowBand fillRegionFoundFirst(Image& page, int x, int y, Pixel fillColour, Pixel 
 }
 
 Surface workPageSurface() {
-    return {&pages[static_cast<std::size_t>(workPage)], workPage};
+    return {&pages()[static_cast<std::size_t>(workPage)], workPage};
 }
 
 }  // namespace
@@ -824,7 +830,7 @@ void grabRect(float fx1, float fy1, float fx2, float fy2, Image* image) {
         return;
     }
     const std::lock_guard lock(displayLock);
-    const Image& page = pages[static_cast<std::size_t>(workPage)];
+    const Image& page = pages()[static_cast<std::size_t>(workPage)];
     const auto count = static_cast<std::size_t>(x2 - x1 + 1);
     for (int y = y1; y <= y2; ++y) {
         std::memcpy(image->row(y - y1), page.row(y) + x1, count * sizeof(Pixel));
@@ -856,7 +862,7 @@ Pixel readPixel(float fx, float fy) {
         return OffPage;
     }
     const std::lock_guard lock(displayLock);
-    return pages[static_cast<std::size_t>(workPage)].at(x, y);
+    return pages()[static_cast<std::size_t>(workPage)].at(x, y);
 }
 
 void floodFill(float fx, float fy, Pixel fillColour, Pixel borderColour) {
@@ -866,7 +872,7 @@ void floodFill(float fx, float fy, Pixel fillColour, Pixel borderColour) {
         return;
     }
     const std::lock_guard lock(displayLock);
-    Image& page = pages[static_cast<std::size_t>(workPage)];
+    Image& page = pages()[static_cast<std::size_t>(workPage)];
     if (page.at(x, y) == borderColour) {
         return;
     }
@@ -887,7 +893,7 @@ void drawImage(WorkPageTarget, float x, float y, const Image* source, DrawMode m
 
 void clearScreen() {
     const std::lock_guard lock(displayLock);
-    Image& page = pages[static_cast<std::size_t>(workPage)];
+    Image& page = pages()[static_cast<std::size_t>(workPage)];
     for (int y = 0; y < PageHeight; ++y) {
         std::fill_n(page.row(y), PageWidth, Pixel{0});
     }
@@ -903,7 +909,7 @@ int shownPageNumber() {
     return shownPage;
 }
 Image& pageImage(int page) {
-    return pages[static_cast<std::size_t>(page)];
+    return pages()[static_cast<std::size_t>(page)];
 }
 
 void markPageRows(int page, int first, int last) {

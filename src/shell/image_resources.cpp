@@ -45,6 +45,8 @@ void release(Image*& image) {
 }  // namespace
 
 void loadImageResources() {
+    // The eleven loads share the memory they read files into; it is given back here.
+    const BitmapLoadBatch batch;
     backgroundImage = createLoaded(mainPicture);
     frameImage = createImage(PageWidth, PageHeight);
 
