@@ -15,3 +15,9 @@ void resetToStartState();
 Image composeFrame(int pointerX = -1, int pointerY = -1, int buttons = 0);
 // The picture each step of the closing wipe leaves in the window, starting from `last`.
 std::vector<Image> composeWipe(const Image& last);
+
+class ProgramRun;
+// From the start state, opens a menu with one click and closes it with another, each
+// seen on screen. A key in the program's queue ends its frame loop within a frame of
+// the first click, so a program that took any key before it shows the second frame.
+bool takesClicks(const ProgramRun& run);

@@ -38,10 +38,12 @@ protected:
     }
 
     // A click in the window and the same click replayed: button down for a frame, then up.
+    // The button is held until the window shows the frame that saw it down.
     void click(Point at) {
-        run.click(at.x, at.y);
-        composeFrame(at.x, at.y, 1);
+        const Image whileDown = composeFrame(at.x, at.y, 1);
         expected = composeFrame(at.x, at.y, 0);
+        EXPECT_TRUE(run.clickShowing(at.x, at.y, whileDown))
+            << "the click at (" << at.x << ", " << at.y << ") was not seen";
     }
     void hover(Point at) {
         run.moveTo(at.x, at.y);
