@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "e2e/composition.h"
 #include "e2e/x_session.h"
@@ -59,7 +62,13 @@ Rect menuArea(const MenuLayout& layout) {
 }
 
 TEST(InputStorm, LeavesTheProgramRunningItsPictureExactAndItsMemoryFlat) {
-    ProgramRun run;
+    // AddressSanitizer holds freed memory back for reuse up to 256 MB, which would grow
+    // with every storm; a small hold keeps the figures about the program.
+    std::vector<std::string> environment;
+    if (const char* options = std::getenv("ASAN_OPTIONS"); options != nullptr) {
+        environment.push_back(std::string("ASAN_OPTIONS=") + options + ":quarantine_size_mb=1");
+    }
+    ProgramRun run("", environment);
     ASSERT_TRUE(run.waitForWindow()) << run.standardError();
 
     unsigned seed = 2024;
