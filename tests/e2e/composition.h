@@ -18,6 +18,6 @@ std::vector<Image> composeWipe(const Image& last);
 
 class ProgramRun;
 // From the start state, opens a menu with one click and closes it with another, each
-// seen on screen. A key in the program's queue ends its frame loop within a frame of
-// the first click, so a program that took any key before it shows the second frame.
+// seen on screen. A key that reached the program before the first click ends its frame
+// loop by the frame that shows that click, so the second one never shows.
 bool takesClicks(const ProgramRun& run);
