@@ -1,5 +1,6 @@
 // The closing wipe as the window shows it: screenshots taken while it runs must each
-// be the last frame or one of the wipe's composed steps, and some from mid-sweep.
+// be the last frame or one of the wipe's composed steps, in order, and some from
+// mid-sweep.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -23,33 +24,51 @@ TEST(ClosingWipe, TheWindowShowsTheComposedStepsFromTheLastFrame) {
     ASSERT_TRUE(run.waitForPicture(last, 3s));
     run.tapKey(XK_space);
 
-    std::vector<bool> seen(steps.size(), false);
+    // Steps are searched from the last one seen, each comparison stopping at its first
+    // differing pixel, so that even a slow build keeps up with the wipe.
+    std::size_t current = 0;
+    bool started = false;
+    int midSteps = 0;
     int unexplained = 0;
+    int backwards = 0;
     PictureDifference firstMismatch;
     while (run.running()) {
         const auto shot = run.screenshot();
         if (!shot) {
             break;
         }
-        bool explained = comparePictures(last, *shot).count == 0;
-        for (std::size_t i = 0; i < steps.size() && !explained; ++i) {
-            if (comparePictures(steps[i], *shot).count == 0) {
-                seen[i] = true;
-                explained = true;
+        if (!started && samePixels(last, *shot, wholePage)) {
+            continue;  // the wipe has not begun
+        }
+        std::size_t found = steps.size();
+        for (std::size_t i = current; i < steps.size() && found == steps.size(); ++i) {
+            if (samePixels(steps[i], *shot, wholePage)) {
+                found = i;
             }
         }
-        if (!explained && run.running()) {
-            if (unexplained++ == 0) {
-                firstMismatch = comparePictures(steps[36], *shot);
+        for (std::size_t i = 0; i < current && found == steps.size(); ++i) {
+            if (samePixels(steps[i], *shot, wholePage)) {
+                found = i;
+                ++backwards;
             }
         }
+        if (found == steps.size()) {
+            // Each step puts the last frame back before it masks the next sector over it.
+            const bool lastFrame = samePixels(last, *shot, wholePage);
+            if (!lastFrame && run.running() && unexplained++ == 0) {
+                firstMismatch = comparePictures(steps[current], *shot);
+            }
+            continue;
+        }
+        if (found >= 2 && found + 2 < steps.size() && (!started || found != current)) {
+            ++midSteps;
+        }
+        started = true;
+        current = found;
     }
     EXPECT_EQ(run.waitForExit(5s), 0);
-    EXPECT_EQ(unexplained, 0) << "against the mid step: " << describe(firstMismatch);
-    int midSteps = 0;
-    for (std::size_t i = 2; i + 2 < steps.size(); ++i) {
-        midSteps += seen[i] ? 1 : 0;
-    }
+    EXPECT_EQ(unexplained, 0) << "against the step before it: " << describe(firstMismatch);
+    EXPECT_EQ(backwards, 0) << "the wipe went back to an earlier step";
     EXPECT_GE(midSteps, 5) << "too few mid-sweep steps were caught on screen";
 }
 

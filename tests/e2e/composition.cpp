@@ -7,6 +7,8 @@
 #include "display/bitmap_loader.h"
 #include "display/input_state.h"
 #include "display/screen.h"
+#include "e2e/x_session.h"
+#include "model/band_painting.h"
 #include "model/band_tables.h"
 #include "shell/closing_wipe.h"
 #include "shell/image_resources.h"
@@ -59,4 +61,18 @@ std::vector<Image> composeWipe(const Image& last) {
     selectPages(0, 0);
     loadBitmap(mainPicture.path, backgroundImage);
     return steps;
+}
+
+bool takesClicks(const ProgramRun& run) {
+    resetToStartState();
+    const Rect& swatch = swatchBox(1);
+    const int x = (swatch.x1 + swatch.x2) / 2;
+    const int y = (swatch.y1 + swatch.y2) / 2;
+    const Image open = composeFrame(x, y, 1);
+    composeFrame(x, y, 0);
+    // A corner that holds no control: the click there only closes the menu.
+    const Image closed = composeFrame(620, 460, 1);
+    composeFrame(620, 460, 0);
+    return comparePictures(open, closed).count != 0 && run.clickShowing(x, y, open) &&
+           run.clickShowing(620, 460, closed);
 }

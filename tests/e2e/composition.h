@@ -15,3 +15,9 @@ void resetToStartState();
 Image composeFrame(int pointerX = -1, int pointerY = -1, int buttons = 0);
 // The picture each step of the closing wipe leaves in the window, starting from `last`.
 std::vector<Image> composeWipe(const Image& last);
+
+class ProgramRun;
+// From the start state, opens a menu with one click and closes it with another, each
+// seen on screen. A key that reached the program before the first click ends its frame
+// loop by the frame that shows that click, so the second one never shows.
+bool takesClicks(const ProgramRun& run);

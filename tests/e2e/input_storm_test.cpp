@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "e2e/composition.h"
 #include "e2e/x_session.h"
@@ -22,6 +24,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto exitTimeout = 6s;
+constexpr long stormGrowthLimitKb = 4096;
 
 struct Point {
     int x;
@@ -32,10 +35,41 @@ Point centre(const Rect& box) {
     return {(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2};
 }
 
-TEST(InputStorm, LeavesTheProgramRunningAndItsPictureExact) {
-    ProgramRun run;
+// A press held until the screen changes, so that a frame sees it, or for a few frames
+// when the click changes nothing on screen.
+void heldClick(const ProgramRun& run, Point at) {
+    run.moveTo(at.x, at.y);
+    const auto before = run.screenshot();
+    run.pressButton(1, true);
+    if (before) {
+        run.waitForShot([&](const Image& shot) { return !samePixels(*before, shot, wholePage); },
+                        100ms);
+    }
+    run.pressButton(1, false);
+}
+
+// The strip of a menu's glow above the menu picture: the glow covers the swatches, so
+// the strip shows whether the menu is open whatever colours the bands have.
+Rect glowStrip(const MenuLayout& layout) {
+    return Rect::fromSize(layout.glow.x, layout.glow.y, glowWidth, layout.menu.y - layout.glow.y);
+}
+
+Rect menuArea(const MenuLayout& layout) {
+    const int height = layout.picture == MenuPicture::Digit        ? digitMenuHeight
+                       : layout.picture == MenuPicture::Multiplier ? multiplierMenuHeight
+                                                                   : toleranceMenuHeight;
+    return Rect::fromSize(layout.menu.x, layout.menu.y, menuWidth, height);
+}
+
+TEST(InputStorm, LeavesTheProgramRunningItsPictureExactAndItsMemoryFlat) {
+    // AddressSanitizer holds freed memory back for reuse up to 256 MB, which would grow
+    // with every storm; a small hold keeps the figures about the program.
+    std::vector<std::string> environment;
+    if (const char* options = std::getenv("ASAN_OPTIONS"); options != nullptr) {
+        environment.push_back(std::string("ASAN_OPTIONS=") + options + ":quarantine_size_mb=1");
+    }
+    ProgramRun run("", environment);
     ASSERT_TRUE(run.waitForWindow()) << run.standardError();
-    const long rssBefore = run.statusKb("VmRSS");
 
     unsigned seed = 2024;
     const auto next = [&seed](int range) {
@@ -43,78 +77,96 @@ TEST(InputStorm, LeavesTheProgramRunningAndItsPictureExact) {
         return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
     };
     long events = 0;
-    const auto start = Clock::now();
-    for (int round = 0; round < 6; ++round) {
-        for (int i = 0; i < 500; ++i) {  // pointer moves all over the window and beyond
-            run.moveTo(next(700) - 30, next(540) - 30);
-            ++events;
-        }
-        for (int band = 1; band <= 5; ++band) {  // every control and every menu item
-            const Point swatch = centre(swatchBox(band));
-            run.moveTo(swatch.x, swatch.y);
-            run.pressButton(1, true);
-            run.pressButton(1, false);
-            for (const MenuLayout& layout : menuLayouts) {
-                if (layout.band != band) {
-                    continue;
-                }
-                for (int item = 1; item <= layout.itemCount; ++item) {
-                    const Point at = centre(layout.itemBox(item));
-                    run.moveTo(at.x, at.y);
-                    std::this_thread::sleep_for(1ms);
-                    run.pressButton(1, true);
-                    run.pressButton(1, false);
-                    events += 3;
+    const auto storm = [&] {
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 500; ++i) {  // pointer moves all over the window and beyond
+                run.moveTo(next(700) - 30, next(540) - 30);
+                ++events;
+            }
+            for (int band = 1; band <= 5; ++band) {  // every control and item, pressed briefly
+                const Point swatch = centre(swatchBox(band));
+                run.moveTo(swatch.x, swatch.y);
+                run.pressButton(1, true);
+                run.pressButton(1, false);
+                for (const MenuLayout& layout : menuLayouts) {
+                    if (layout.band != band) {
+                        continue;
+                    }
+                    for (int item = 1; item <= layout.itemCount; ++item) {
+                        const Point at = centre(layout.itemBox(item));
+                        run.moveTo(at.x, at.y);
+                        run.pressButton(1, true);
+                        run.pressButton(1, false);
+                        events += 3;
+                    }
                 }
             }
+            for (const Point button :
+                 {Point{mfrButtonX + 5, mfrButtonY + 5}, Point{crButtonX + 5, crButtonY + 5}}) {
+                heldClick(run, button);
+                events += 3;
+            }
+            for (int i = 0; i < 100; ++i) {  // other buttons and wheel steps anywhere
+                run.moveTo(next(640), next(480));
+                const unsigned button = 2 + static_cast<unsigned>(next(4));  // 2 to 5
+                run.pressButton(button, true);
+                run.pressButton(button, false);
+                events += 3;
+            }
+            for (const unsigned long key :
+                 {XK_Shift_L, XK_Shift_R, XK_Control_L, XK_Control_R, XK_Alt_L, XK_Super_L,
+                  XK_Caps_Lock, XK_Caps_Lock, XK_Num_Lock, XK_Num_Lock}) {
+                run.pressKey(key, true);
+                run.pressKey(key, false);
+                events += 2;
+            }
         }
-        for (const Point button :
-             {Point{mfrButtonX + 5, mfrButtonY + 5}, Point{crButtonX + 5, crButtonY + 5}}) {
-            run.moveTo(button.x, button.y);
-            run.pressButton(1, true);
-            run.pressButton(1, false);
-            events += 3;
+        // Every menu item chosen for real: its menu opened afresh, each press held.
+        for (const MenuLayout& layout : menuLayouts) {
+            heldClick(run, layout.type == ResistorType::MFR ? Point{mfrButtonX + 5, mfrButtonY + 5}
+                                                            : Point{crButtonX + 5, crButtonY + 5});
+            for (int item = 1; item <= layout.itemCount; ++item) {
+                heldClick(run, centre(swatchBox(layout.band)));
+                heldClick(run, centre(layout.itemBox(item)));
+                events += 6;
+            }
         }
-        for (int i = 0; i < 100; ++i) {  // other buttons and wheel steps anywhere
-            run.moveTo(next(640), next(480));
-            const unsigned button = 2 + static_cast<unsigned>(next(4));  // 2 to 5
-            run.pressButton(button, true);
-            run.pressButton(button, false);
-            events += 3;
-        }
-        for (const unsigned long key :
-             {XK_Shift_L, XK_Shift_R, XK_Control_L, XK_Control_R, XK_Alt_L, XK_Super_L,
-              XK_Caps_Lock, XK_Caps_Lock, XK_Num_Lock, XK_Num_Lock}) {
-            run.pressKey(key, true);
-            run.pressKey(key, false);
-            events += 2;
-        }
-    }
+    };
+    // The first storm brings every picture and path into use; a second of the same kind
+    // must then cost no memory that stays.
+    storm();
+    ASSERT_TRUE(run.running()) << run.standardError();
+    const long rssBefore = run.statusKb("VmRSS");
+    events = 0;
+    const auto start = Clock::now();
+    storm();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ASSERT_TRUE(run.running()) << run.standardError();
 
-    // The storm's quick clicks are real clicks that open menus and switch the type, and
-    // on a slow run its last events reach the program late, in one batch with the first
-    // clicks below, which then merge with them into one click. Let it all settle first.
-    std::this_thread::sleep_for(1500ms);
-
-    // A known state reached by clicks: every band and the type set on purpose.
+    // A known state reached by clicks: the type and every band set on purpose, each click
+    // seen on screen in the parts that do not depend on what the storm left.
     resetToStartState();
     composeFrame();
-    const auto clickBoth = [&run](Point at) {
-        run.click(at.x, at.y);
-        composeFrame(at.x, at.y, 1);
+    const auto clickShowing = [&run](Point at, const Rect& area) {
+        const Image whileDown = composeFrame(at.x, at.y, 1);
         composeFrame(at.x, at.y, 0);
+        return run.clickShowing(at.x, at.y, whileDown, area);
     };
     const auto choose = [&](int band, int item) {
-        clickBoth(centre(swatchBox(band)));
-        const Point at = centre(menuLayoutFor(band, resistorType)->itemBox(item));
+        const MenuLayout& layout = *menuLayoutFor(band, resistorType);
+        ASSERT_TRUE(clickShowing(centre(swatchBox(band)), glowStrip(layout)))
+            << "band " << band << "'s menu did not open";
+        const Point at = centre(layout.itemBox(item));
         run.moveTo(at.x, at.y);
-        std::this_thread::sleep_for(100ms);
-        composeFrame(at.x, at.y, 0);
-        clickBoth(at);
+        ASSERT_TRUE(run.waitForArea(composeFrame(at.x, at.y, 0), menuArea(layout), 3s))
+            << "band " << band << " item " << item << " was not highlighted";
+        ASSERT_TRUE(clickShowing(at, swatchBox(band)))
+            << "band " << band << " item " << item << " was not chosen";
     };
-    clickBoth({mfrButtonX + 5, mfrButtonY + 5});
+    const Point mfr{mfrButtonX + 5, mfrButtonY + 5};
+    ASSERT_TRUE(clickShowing(mfr, Rect{mfrButtonX, mfrButtonY, mfrButtonX + radioWidth - 1,
+                                       crButtonY + radioHeight - 1}))
+        << "the type did not change";
     choose(1, 3);
     choose(2, 2);
     choose(3, 9);
@@ -128,9 +180,10 @@ TEST(InputStorm, LeavesTheProgramRunningAndItsPictureExact) {
         << describe(comparePictures(expected, shot));
 
     const long rssAfter = run.statusKb("VmRSS");
-    const long peak = run.statusKb("VmHWM");
     std::cout << "storm: " << events << " events in " << seconds << " s; RSS " << rssBefore
-              << " kB before, " << rssAfter << " kB after, peak " << peak << " kB\n";
+              << " kB before, " << rssAfter << " kB after, peak " << run.statusKb("VmHWM")
+              << " kB\n";
+    EXPECT_LT(rssAfter - rssBefore, stormGrowthLimitKb) << "memory grew with the second storm";
     run.tapKey(XK_q);
     EXPECT_EQ(run.waitForExit(exitTimeout), 0);
 }
@@ -149,7 +202,11 @@ TEST(CloseRequests, ManyInARowAndMoreDuringTheWipeChangeNothing) {
     for (int i = 0; i < 50; ++i) {
         run.requestClose();
     }
-    std::this_thread::sleep_for(300ms);  // the wipe is under way
+    // Wait until the wipe is under way.
+    resetToStartState();
+    const Image last = composeFrame();
+    ASSERT_TRUE(
+        run.waitForShot([&](const Image& shot) { return !samePixels(last, shot, wholePage); }, 3s));
     for (int i = 0; i < 20; ++i) {
         run.requestClose();
         run.tapKey(XK_x);
@@ -164,14 +221,15 @@ TEST(Focus, KeysTypedIntoAnotherWindowDoNotReachTheProgram) {
     ASSERT_TRUE(run.waitForWindow()) << run.standardError();
     {
         OtherWindow other;
-        other.activate();
+        ASSERT_TRUE(other.activate());
         for (const unsigned long key : {XK_a, XK_Return, XK_space, XK_Escape}) {
             run.tapKey(key);
         }
-        EXPECT_FALSE(run.waitForExit(500ms).has_value());
     }
     run.activate();
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(run.waitUntilActive());
+    // Had any key reached it, its frame loop would end before the second click shows.
+    EXPECT_TRUE(takesClicks(run)) << "a key typed into another window reached it";
     run.tapKey(XK_a);
     EXPECT_EQ(run.waitForExit(exitTimeout), 0);
 }

@@ -38,16 +38,16 @@ protected:
     }
 
     // A click in the window and the same click replayed: button down for a frame, then up.
+    // The button is held until the window shows the frame that saw it down.
     void click(Point at) {
-        run.click(at.x, at.y);
-        replayClick(at);
+        const Image whileDown = composeFrame(at.x, at.y, 1);
+        expected = composeFrame(at.x, at.y, 0);
+        EXPECT_TRUE(run.clickShowing(at.x, at.y, whileDown))
+            << "the click at (" << at.x << ", " << at.y << ") was not seen";
     }
     // Press and release with no pause between: the program must still see one click.
     void instantClick(Point at) {
         run.instantClick(at.x, at.y);
-        replayClick(at);
-    }
-    void replayClick(Point at) {
         composeFrame(at.x, at.y, 1);
         expected = composeFrame(at.x, at.y, 0);
     }

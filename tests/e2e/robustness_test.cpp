@@ -56,10 +56,14 @@ TEST(Robustness, WithoutAnyPicturesItRunsAndEndsCleanly) {
     ASSERT_TRUE(run.waitForWindow()) << run.standardError();
     // Missing pictures leave the background MaskColour; the readout's glyphs are cut from
     // the cleared page, so the frame is MaskColour but for black glyph boxes.
-    const auto shot = run.screenshot();
-    ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->at(0, 0), MaskColour);
-    EXPECT_EQ(shot->at(639, 479), MaskColour);
+    Image shot(1, 1, 0);
+    const bool shown = run.waitForShot(
+        [](const Image& frame) {
+            return frame.at(0, 0) == MaskColour && frame.at(639, 479) == MaskColour;
+        },
+        3s, &shot);
+    EXPECT_TRUE(shown) << "corners " << std::hex << shot.at(0, 0) << " and "
+                       << shot.at(shot.width() - 1, shot.height() - 1);
     run.tapKey(XK_q);
     EXPECT_EQ(run.waitForExit(exitTimeout), 0);
 }

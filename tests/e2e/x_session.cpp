@@ -1,7 +1,7 @@
 // Xvfb and openbox are started by the tests themselves, so the suite runs the same on
-// a developer's desktop and on a machine without one. Waits poll with short sleeps
-// and generous limits: the program needs a moment to map its window, and its window
-// system backend reports focus about 200 ms after the window manager gives it.
+// a developer's desktop and on a machine without one. Waits poll what the X server
+// shows with short sleeps and generous limits, so a busy machine makes them slower,
+// never wrong. The few fixed pauses left stretch with TIRVANE_E2E_TIME_SCALE.
 #include "e2e/x_session.h"
 
 #include <X11/Xatom.h>
@@ -40,6 +40,10 @@ std::chrono::milliseconds stretched(std::chrono::milliseconds timeout) {
 
 void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void stretchedPause(int ms) {
+    std::this_thread::sleep_for(stretched(std::chrono::milliseconds(ms)));
 }
 
 int spawn(const std::vector<std::string>& argv, const std::string& directory,
@@ -155,6 +159,34 @@ int ignoreXErrors(Display* /*display*/, XErrorEvent* /*event*/) {
     return 0;
 }
 
+bool viewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+bool isActive(Display* display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    const auto active =
+        cardinalProperty(display, root, atom(display, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    return active && *active == window;
+}
+
+// Polls `done` every 10 ms until it holds or the stretched timeout passes.
+template <typename Done>
+bool pollUntil(std::chrono::milliseconds timeout, Done done) {
+    const auto deadline = Clock::now() + stretched(timeout);
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        pause(10);
+    }
+}
+
 }  // namespace
 
 // ---- XSession ----
@@ -204,9 +236,29 @@ void XSession::start() {
         Clock::now() < deadline) {
         pause(20);
     }
-    // openbox announces itself before it has finished starting; a window mapped in
-    // that moment can be left unmapped, so give it time to settle.
-    pause(300);
+    // openbox announces itself before it has finished starting, and a window mapped in
+    // that moment stays unmapped for good; a window that it has shown proves it ready.
+    // Each probe waits longer than the last, so that a busy machine still gets one in.
+    bool ready = false;
+    auto patience = std::chrono::milliseconds(100);
+    const auto probeDeadline = Clock::now() + stretched(std::chrono::seconds(10));
+    while (!ready && Clock::now() < probeDeadline) {
+        const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(display_, probe);
+        XSync(display_, False);
+        ready = pollUntil(patience, [&] {
+            return viewable(display_, probe) &&
+                   cardinalProperty(display_, probe, atom(display_, "WM_STATE"),
+                                    atom(display_, "WM_STATE"))
+                       .has_value();
+        });
+        patience *= 2;
+        XDestroyWindow(display_, probe);
+        XSync(display_, False);
+    }
+    if (!ready) {
+        throw std::runtime_error("openbox did not start managing windows");
+    }
 }
 
 void XSession::stopServer() {
@@ -266,8 +318,9 @@ bool ProgramRun::waitForWindow(std::chrono::milliseconds timeout) {
             const auto active =
                 cardinalProperty(display, root, atom(display, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
             if (active && *active == window_) {
-                // The program learns of its focus a moment after the window manager gives it.
-                pause(400);
+                // The program learns of its focus a moment after the window manager gives
+                // it; clicks that must act use clickShowing, which does not rely on this.
+                stretchedPause(400);
                 return true;
             }
             // A window manager may hold back the focus from a new window, as when the
@@ -321,6 +374,10 @@ void ProgramRun::activate() const {
     activateWindow(window_);
 }
 
+bool ProgramRun::waitUntilActive(std::chrono::milliseconds timeout) const {
+    return pollUntil(timeout, [this] { return isActive(XSession::get().display(), window_); });
+}
+
 std::chrono::milliseconds ProgramRun::cpuTime() const {
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -356,7 +413,7 @@ OtherWindow::OtherWindow() {
     XSelectInput(display, window_, KeyPressMask);
     XMapWindow(display, window_);
     XSync(display, False);
-    pause(200);
+    pollUntil(std::chrono::seconds(5), [&] { return viewable(display, window_); });
 }
 
 OtherWindow::~OtherWindow() {
@@ -365,9 +422,10 @@ OtherWindow::~OtherWindow() {
     XSync(display, False);
 }
 
-void OtherWindow::activate() const {
+bool OtherWindow::activate() const {
     activateWindow(window_);
-    pause(400);
+    return pollUntil(std::chrono::seconds(5),
+                     [this] { return isActive(XSession::get().display(), window_); });
 }
 
 std::string ProgramRun::title() const {
@@ -401,12 +459,30 @@ void ProgramRun::pressButton(unsigned button, bool down) const {
 
 void ProgramRun::click(int x, int y, unsigned button) const {
     moveTo(x, y);
-    pause(60);
+    stretchedPause(60);
     pressButton(button, true);
-    // Held over more than one frame so that the frame loop's poll sees it down.
-    pause(60);
+    // Held over more than one frame so that the frame loop's poll likely sees it down.
+    stretchedPause(60);
     pressButton(button, false);
-    pause(30);
+    stretchedPause(30);
+}
+
+bool ProgramRun::clickShowing(int x, int y, const Image& whileDown, const Rect& area,
+                              std::chrono::milliseconds timeout) const {
+    moveTo(x, y);
+    const auto deadline = Clock::now() + stretched(timeout);
+    bool shown = false;
+    while (!shown && Clock::now() < deadline) {
+        pressButton(1, true);
+        shown = waitForArea(whileDown, area, std::chrono::milliseconds(300));
+        pressButton(1, false);
+    }
+    return shown;
+}
+
+bool ProgramRun::clickShowing(int x, int y, const Image& whileDown,
+                              std::chrono::milliseconds timeout) const {
+    return clickShowing(x, y, whileDown, wholePage, timeout);
 }
 
 void ProgramRun::instantClick(int x, int y, unsigned button) const {
@@ -471,22 +547,33 @@ std::optional<Image> ProgramRun::screenshot() const {
     return image;
 }
 
-bool ProgramRun::waitForPicture(const Image& expected, std::chrono::milliseconds timeout,
-                                Image* last) const {
+bool ProgramRun::waitForShot(const std::function<bool(const Image&)>& shown,
+                             std::chrono::milliseconds timeout, Image* last) const {
     const auto deadline = Clock::now() + stretched(timeout);
     for (;;) {
         const auto shot = screenshot();
         if (shot && last != nullptr) {
             *last = *shot;
         }
-        if (shot && comparePictures(expected, *shot).count == 0) {
+        if (shot && shown(*shot)) {
             return true;
         }
         if (Clock::now() >= deadline) {
             return false;
         }
-        pause(25);
+        pause(10);
     }
+}
+
+bool ProgramRun::waitForPicture(const Image& expected, std::chrono::milliseconds timeout,
+                                Image* last) const {
+    return waitForArea(expected, wholePage, timeout, last);
+}
+
+bool ProgramRun::waitForArea(const Image& expected, const Rect& area,
+                             std::chrono::milliseconds timeout, Image* last) const {
+    return waitForShot([&](const Image& shot) { return samePixels(expected, shot, area); }, timeout,
+                       last);
 }
 
 bool ProgramRun::running() {
@@ -523,9 +610,25 @@ std::string ProgramRun::standardError() const {
 // ---- Pictures ----
 
 PictureDifference comparePictures(const Image& expected, const Image& actual) {
+    return comparePictures(expected, actual, wholePage);
+}
+
+namespace {
+
+bool covers(const Image& image, const Rect& area) {
+    return image.width() > area.x2 && image.height() > area.y2;
+}
+
+}  // namespace
+
+PictureDifference comparePictures(const Image& expected, const Image& actual, const Rect& area) {
     PictureDifference difference;
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
+    if (!covers(expected, area) || !covers(actual, area)) {
+        difference.count = static_cast<long>(area.width()) * area.height();  // no picture
+        return difference;
+    }
+    for (int y = area.y1; y <= area.y2; ++y) {
+        for (int x = area.x1; x <= area.x2; ++x) {
             const Pixel want = expected.at(x, y) & RgbBits;
             const Pixel got = actual.at(x, y) & RgbBits;
             if (want != got) {
@@ -537,6 +640,22 @@ PictureDifference comparePictures(const Image& expected, const Image& actual) {
         }
     }
     return difference;
+}
+
+bool samePixels(const Image& expected, const Image& actual, const Rect& area) {
+    if (!covers(expected, area) || !covers(actual, area)) {
+        return false;
+    }
+    for (int y = area.y1; y <= area.y2; ++y) {
+        const Pixel* want = expected.row(y);
+        const Pixel* got = actual.row(y);
+        for (int x = area.x1; x <= area.x2; ++x) {
+            if (((want[x] ^ got[x]) & RgbBits) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::string describe(const PictureDifference& difference) {

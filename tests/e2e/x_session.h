@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     bool waitForWindowToShow(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Asks the window manager to give the window the focus.
     void activate() const;
+    // Waits until the window manager has given the window the focus.
+    bool waitUntilActive(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     Window window() const { return window_; }
     std::string title() const;
     // The size of the window's drawing area.
@@ -61,6 +64,14 @@ public:
     // Press and release back to back, as a touchpad tap or a scripted click sends them:
     // both arrive between two of the program's polls.
     void instantClick(int x, int y, unsigned button = 1) const;
+    // A primary click the program is known to have seen: the button is held until the
+    // window shows `whileDown` inside `area`, and pressed afresh now and then in case
+    // a change of focus made the program forget it. Holding is safe: a held button
+    // only repeats what its first frame did.
+    bool clickShowing(int x, int y, const Image& whileDown, const Rect& area,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(3)) const;
+    bool clickShowing(int x, int y, const Image& whileDown,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(3)) const;
     void pressButton(unsigned button, bool down) const;
     void tapKey(unsigned long keysym) const;
     void pressKey(unsigned long keysym, bool down) const;
@@ -69,9 +80,14 @@ public:
 
     // The drawing area as 0x00RRGGBB pixels, or nothing when the window is gone.
     std::optional<Image> screenshot() const;
-    // Polls screenshots until one equals `expected`; returns the last one taken.
+    // Polls screenshots until `shown` accepts one; the last one taken goes to `last`.
+    bool waitForShot(const std::function<bool(const Image&)>& shown,
+                     std::chrono::milliseconds timeout, Image* last = nullptr) const;
+    // Polls screenshots until one equals `expected` (inside `area`, when given).
     bool waitForPicture(const Image& expected, std::chrono::milliseconds timeout,
                         Image* last = nullptr) const;
+    bool waitForArea(const Image& expected, const Rect& area, std::chrono::milliseconds timeout,
+                     Image* last = nullptr) const;
 
     // Waits for the process to end; the exit status, or nothing on timeout.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
@@ -101,7 +117,8 @@ public:
     ~OtherWindow();
     OtherWindow(const OtherWindow&) = delete;
     OtherWindow& operator=(const OtherWindow&) = delete;
-    void activate() const;
+    // Asks the window manager for the focus and waits until it is given.
+    bool activate() const;
     Window window() const { return window_; }
 
 private:
@@ -117,6 +134,10 @@ struct PictureDifference {
     Pixel actual = 0;
 };
 PictureDifference comparePictures(const Image& expected, const Image& actual);
+PictureDifference comparePictures(const Image& expected, const Image& actual, const Rect& area);
+// Whether the two agree inside `area`; stops at the first difference.
+bool samePixels(const Image& expected, const Image& actual, const Rect& area);
+inline constexpr Rect wholePage{0, 0, PageWidth - 1, PageHeight - 1};
 std::string describe(const PictureDifference& difference);
 // Writes a picture as a binary PPM, for looking at a failure.
 void writePpm(const Image& image, const std::string& path);

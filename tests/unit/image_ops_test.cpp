@@ -285,9 +285,10 @@ TEST_F(PageTest, FloodFillStopsAtDiagonalWallsAndThePageEdge) {
 }
 
 TEST_F(PageTest, FloodFillFindsTheRegionBeforePainting) {
-    // Fill-coloured pixels inside the region neither stop nor redirect the fill.
+    // Fill-coloured pixels inside the region neither stop nor redirect the fill: a line
+    // of them across the whole page must not keep it from the right-hand part.
     fillBox(onWorkPage, 0, 0, PageWidth - 1, PageHeight - 1, MaskColour);
-    fillBox(onWorkPage, 200, 200, 210, 210, 0x00FF00);
+    drawLine(onWorkPage, 500, 0, 420, 479, 0x00FF00);
     drawLine(onWorkPage, 319, 239, 319, 479, 0);
     floodFill(318, 329, 0x00FF00, 0);
     EXPECT_TRUE(pixelsNot(pageImage(0), 0x00FF00).size() == 241u);  // only the wall stays black
@@ -298,6 +299,24 @@ TEST_F(PageTest, FloodFillFindsTheRegionBeforePainting) {
     fillBox(onWorkPage, 5, 5, 5, 5, 0x000001);
     floodFill(5, 5, 0, 0x000001);  // on a border pixel
     EXPECT_EQ(pixelsNot(pageImage(0), sentinel).size(), 1u);
+}
+
+TEST_F(PageTest, FloodFillFindsEachRegionAfreshAfterEarlierFills) {
+    // The fill keeps its map of found pixels from call to call; a map left unclear would
+    // make later fills of the same region stop short.
+    drawLine(onWorkPage, 320, 0, 320, 479, 0);
+    for (const Pixel colour : {0x0000FFu, 0x00FF00u, 0xFF0000u}) {
+        SCOPED_TRACE(::testing::Message() << std::hex << colour);
+        floodFill(10, 10, colour, 0);
+        floodFill(600, 470, colour + 1, 0);
+        const Image& page = pageImage(0);
+        for (int y = 0; y < PageHeight; ++y) {
+            for (int x = 0; x < PageWidth; ++x) {
+                const Pixel expected = x < 320 ? colour : x > 320 ? colour + 1 : 0;
+                ASSERT_EQ(page.at(x, y), expected) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(PageTest, FloodFillReachesTheSameRegionWhateverItsFillColour) {

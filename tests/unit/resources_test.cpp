@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,27 @@
 
 namespace {
 
+DecodedBitmap decodeFile(const PictureFile& file) {
+    std::ifstream in(file.path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    return decodeBitmap(bytes);
+}
+
+// The whole picture at its promised size. Any other ends the test that asked with a
+// message, since every check below reads pixels by the promised coordinates.
 const DecodedBitmap& picture(const PictureFile& file) {
     static std::map<std::string, DecodedBitmap> decoded;
     auto found = decoded.find(file.path);
     if (found == decoded.end()) {
-        std::ifstream in(file.path, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                              std::istreambuf_iterator<char>()};
-        found = decoded.emplace(file.path, decodeBitmap(bytes)).first;
+        DecodedBitmap bitmap = decodeFile(file);
+        if (bitmap.fault != BitmapFault::None || bitmap.width != file.width ||
+            bitmap.height != file.height ||
+            bitmap.pixels.size() != static_cast<std::size_t>(file.width) * file.height) {
+            throw std::runtime_error(std::string(file.path) +
+                                     " is missing, damaged or not of its promised size");
+        }
+        found = decoded.emplace(file.path, std::move(bitmap)).first;
     }
     return found->second;
 }
@@ -74,7 +88,7 @@ TEST(Resources, EveryPictureIsAWhole24BitFileOfItsImagesSize) {
         EXPECT_EQ(header[28], 24);
         EXPECT_EQ(header[29], 0);
 
-        const DecodedBitmap& bitmap = picture(file);
+        const DecodedBitmap bitmap = decodeFile(file);
         EXPECT_EQ(bitmap.fault, BitmapFault::None);
         EXPECT_EQ(bitmap.width, file.width);
         EXPECT_EQ(bitmap.height, file.height);
