@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -222,5 +223,21 @@ void widenRow(const Pixel* source, Pixel* target, int width, int scale) {
     for (int x = 0; x < width; ++x) {
         std::fill_n(target, scale, source[x]);
         target += scale;
+    }
+}
+
+void copyScaledRows(const Image& page, int first, int last, int scale, unsigned char* target,
+                    std::ptrdiff_t pitch) {
+    const std::size_t rowBytes = static_cast<std::size_t>(page.width()) * scale * sizeof(Pixel);
+    for (int y = first; y <= last; ++y) {
+        unsigned char* widened = target + static_cast<std::ptrdiff_t>(y - first) * scale * pitch;
+        if (scale == 1) {
+            std::memcpy(widened, page.row(y), rowBytes);
+            continue;
+        }
+        widenRow(page.row(y), reinterpret_cast<Pixel*>(widened), page.width(), scale);
+        for (int copy = 1; copy < scale; ++copy) {
+            std::memcpy(widened + copy * pitch, widened, rowBytes);
+        }
     }
 }

@@ -48,3 +48,8 @@ constexpr int toPagePosition(int physical, int scale) {
 
 // Writes each of the `width` source pixels `scale` times into target.
 void widenRow(const Pixel* source, Pixel* target, int width, int scale);
+// Copies rows first to last of `page` into a 32-bit picture `scale` times its size, each
+// pixel as a scale x scale block; `target` is where row `first` goes, and the picture's
+// rows lie `pitch` bytes apart. Each row is widened once and then copied scale - 1 times.
+void copyScaledRows(const Image& page, int first, int last, int scale, unsigned char* target,
+                    std::ptrdiff_t pitch);

@@ -21,10 +21,16 @@ public:
     // Ends the server; the next call to get() starts a fresh one.
     void stopServer();
     bool serverRunning() const;
+    // The size of the screen the server is to have, 1280 x 1024 unless asked otherwise;
+    // a running server of another size is ended, and get() starts one of this size.
+    static void useScreen(int width, int height);
 
 private:
     XSession();
+    static XSession& instance();
     void start();
+    int screenWidth_ = 1280;
+    int screenHeight_ = 1024;
     Display* display_ = nullptr;
     std::string name_;
     int xvfbPid_ = -1;
@@ -64,8 +70,9 @@ public:
     // Asks the window manager to close the window, as a click on its close button does.
     void requestClose() const;
 
-    // The drawing area as 0x00RRGGBB pixels, or nothing when the window is gone.
-    std::optional<Image> screenshot() const;
+    // The drawing area as 0x00RRGGBB pixels, or nothing when the window is gone; for a
+    // window shown at a scale, that many times 640 x 480.
+    std::optional<Image> screenshot(int scale = 1) const;
     // Polls screenshots until one equals `expected`; returns the last one taken.
     bool waitForPicture(const Image& expected, std::chrono::milliseconds timeout,
                         Image* last = nullptr) const;

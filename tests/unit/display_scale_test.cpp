@@ -255,3 +255,36 @@ TEST(DisplayScale, WidenRowRepeatsEachPixelAndWritesNothingBeyond) {
 }
 
 }  // namespace
+
+// A 3 x 3 page shown at 2 into a target with a spare column per row: page rows 1 and 2
+// go to target rows 2 to 5, and the rows above and the spare column stay untouched.
+TEST(DisplayScale, CopyScaledRowsWritesBlocksOnlyForTheRowsAsked) {
+    Image page(3, 3, 0);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            page.row(y)[x] = static_cast<Pixel>(0x10 * y + x + 1);
+        }
+    }
+    constexpr Pixel S = 0xABCDEF;  // sentinel
+    constexpr int pitchPixels = 7;
+    std::array<Pixel, pitchPixels * 6> target{};
+    target.fill(S);
+    copyScaledRows(page, 1, 2, 2, reinterpret_cast<unsigned char*>(target.data() + 2 * pitchPixels),
+                   pitchPixels * static_cast<std::ptrdiff_t>(sizeof(Pixel)));
+    const std::array<Pixel, pitchPixels* 6> expected = {
+        S,    S,    S,    S,    S,    S,    S,  //
+        S,    S,    S,    S,    S,    S,    S,  //
+        0x11, 0x11, 0x12, 0x12, 0x13, 0x13, S,  //
+        0x11, 0x11, 0x12, 0x12, 0x13, 0x13, S,  //
+        0x21, 0x21, 0x22, 0x22, 0x23, 0x23, S,  //
+        0x21, 0x21, 0x22, 0x22, 0x23, 0x23, S,  //
+    };
+    EXPECT_EQ(target, expected);
+
+    target.fill(S);
+    copyScaledRows(page, 0, 0, 1, reinterpret_cast<unsigned char*>(target.data()),
+                   pitchPixels * static_cast<std::ptrdiff_t>(sizeof(Pixel)));
+    EXPECT_EQ((std::array<Pixel, 4>{target[0], target[1], target[2], target[3]}),
+              (std::array<Pixel, 4>{0x01, 0x02, 0x03, S}));
+    EXPECT_EQ(target[pitchPixels], S);
+}
