@@ -83,6 +83,17 @@ private:
     bool failed_ = false;
 };
 
+// With the factor known at compile time the inner loop unrolls and the compiler can
+// widen several pixels per step; a loop over a run-time count writes one at a time.
+template <int Scale>
+void widenBy(const Pixel* source, Pixel* target, int width) {
+    for (int x = 0; x < width; ++x) {
+        for (int k = 0; k < Scale; ++k) {
+            target[x * Scale + k] = source[x];
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<int> readTirvaneScale(std::string_view text) {
@@ -220,9 +231,22 @@ int fitScale(int scale, int workWidth, int workHeight, int frameWidth, int frame
 }
 
 void widenRow(const Pixel* source, Pixel* target, int width, int scale) {
-    for (int x = 0; x < width; ++x) {
-        std::fill_n(target, scale, source[x]);
-        target += scale;
+    switch (scale) {
+        case 2:
+            widenBy<2>(source, target, width);
+            break;
+        case 3:
+            widenBy<3>(source, target, width);
+            break;
+        case 4:
+            widenBy<4>(source, target, width);
+            break;
+        default:
+            for (int x = 0; x < width; ++x) {
+                std::fill_n(target, scale, source[x]);
+                target += scale;
+            }
+            break;
     }
 }
 

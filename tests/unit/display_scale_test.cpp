@@ -252,6 +252,10 @@ TEST(DisplayScale, WidenRowRepeatsEachPixelAndWritesNothingBeyond) {
     widenRow(source.data(), target.data(), 2, 3);
     EXPECT_EQ(target, (std::array<Pixel, 8>{0x111111, 0x111111, 0x111111, 0x222222, 0x222222,
                                             0x222222, 0xABCDEF, 0xABCDEF}));
+    target.fill(0xABCDEF);
+    widenRow(source.data(), target.data(), 1, 5);  // beyond the factors with their own loop
+    EXPECT_EQ(target, (std::array<Pixel, 8>{0x111111, 0x111111, 0x111111, 0x111111, 0x111111,
+                                            0xABCDEF, 0xABCDEF, 0xABCDEF}));
 }
 
 }  // namespace
