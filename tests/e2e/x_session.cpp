@@ -246,8 +246,8 @@ void XSession::useScreen(int width, int height) {
 // ---- ProgramRun ----
 
 ProgramRun::ProgramRun(const std::string& workingDirectory,
-                       const std::vector<std::string>& extraEnvironment,
-                       const std::string& program) {
+                       const std::vector<std::string>& extraEnvironment, const std::string& program,
+                       const std::vector<std::string>& arguments) {
     XSession::get();
     char path[] = "/tmp/tirvane-e2e-stderr-XXXXXX";
     const int fd = mkstemp(path);
@@ -256,9 +256,10 @@ ProgramRun::ProgramRun(const std::string& workingDirectory,
     }
     stderrPath_ = path;
     started_ = Clock::now();
-    pid_ = spawn({program.empty() ? TIRVANE_BINARY : program},
-                 workingDirectory.empty() ? TIRVANE_SOURCE_DIR : workingDirectory, extraEnvironment,
-                 stderrPath_);
+    std::vector<std::string> argv = {program.empty() ? TIRVANE_BINARY : program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    pid_ = spawn(argv, workingDirectory.empty() ? TIRVANE_SOURCE_DIR : workingDirectory,
+                 extraEnvironment, stderrPath_);
 }
 
 ProgramRun::~ProgramRun() {

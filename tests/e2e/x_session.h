@@ -41,10 +41,12 @@ private:
 class ProgramRun {
 public:
     // Starts the program in `workingDirectory` (the project root by default); `program`
-    // starts another executable in its place, such as an installed launcher.
+    // starts another executable in its place, such as an installed launcher or a
+    // nested compositor, with `arguments`.
     explicit ProgramRun(const std::string& workingDirectory = "",
                         const std::vector<std::string>& extraEnvironment = {},
-                        const std::string& program = "");
+                        const std::string& program = "",
+                        const std::vector<std::string>& arguments = {});
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
