@@ -109,8 +109,15 @@ std::pair<double, double> firstFrame(ProgramRun& run, const Image& startFrame) {
     return {-1, -1};
 }
 
-// Idle and busy CPU of a window shown at `scale`, on the session's current screen.
-std::pair<RunFigures, RunFigures> scaledFigures(int scale) {
+struct ScaledFigures {
+    RunFigures idle{};
+    RunFigures hovering{};
+    long peakKb = -1;
+};
+
+// Idle and busy CPU and peak memory of a window shown at `scale`, on the session's
+// current screen.
+ScaledFigures scaledFigures(int scale) {
     ProgramRun run("", {"TIRVANE_PRESENT_LOG=1", "TIRVANE_SCALE=" + std::to_string(scale)});
     if (!run.waitForWindow() || run.size().first != PageWidth * scale) {
         std::fprintf(stderr, "the program did not come up at scale %d\n", scale);
@@ -129,9 +136,10 @@ std::pair<RunFigures, RunFigures> scaledFigures(int scale) {
                    (item.y1 + item.y2) / 2 * scale);
         std::this_thread::sleep_for(10ms);
     });
+    const long peakKb = run.statusKb("VmHWM");
     run.tapKey(XK_q);
     run.waitForExit(6s);
-    return {idle, hovering};
+    return {idle, hovering, peakKb};
 }
 
 }  // namespace
@@ -229,12 +237,17 @@ int main() {
     // Scale 1 and 2 side by side, twice over, on a screen where a 1280 x 960 window fits.
     XSession::useScreen(2560, 1600);
     for (int round = 0; round < 2; ++round) {
-        const auto [idle1, busy1] = scaledFigures(1);
-        const auto [idle2, busy2] = scaledFigures(2);
+        const ScaledFigures one = scaledFigures(1);
+        const ScaledFigures two = scaledFigures(2);
         std::printf("idle at scale 1 and 2       %7.2f %% and %.2f %% of one core (%.2f x)\n",
-                    idle1.cpuPercent, idle2.cpuPercent, idle2.cpuPercent / idle1.cpuPercent);
+                    one.idle.cpuPercent, two.idle.cpuPercent,
+                    two.idle.cpuPercent / one.idle.cpuPercent);
         std::printf("over a menu at scale 1, 2   %7.2f %% and %.2f %% of one core (%.2f x)\n",
-                    busy1.cpuPercent, busy2.cpuPercent, busy2.cpuPercent / busy1.cpuPercent);
+                    one.hovering.cpuPercent, two.hovering.cpuPercent,
+                    two.hovering.cpuPercent / one.hovering.cpuPercent);
+        std::printf("peak memory at scale 1, 2   %7.1f MB and %.1f MB\n",
+                    static_cast<double>(one.peakKb) / 1024.0,
+                    static_cast<double>(two.peakKb) / 1024.0);
     }
     return status == 0 ? 0 : 1;
 }
