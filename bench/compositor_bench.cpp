@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "display/bitmap_loader.h"
+#include "display/display_scale.h"
 #include "display/image_ops.h"
 #include "display/input_state.h"
 #include "display/screen.h"
@@ -462,6 +464,68 @@ void registerBitmaps() {
     })->Unit(benchmark::kMicrosecond);
 }
 
+// A rows band of the presentation pass, for the cases at each scale.
+struct PresentedBand {
+    const char* name;
+    int first;
+    int last;
+};
+
+constexpr int largestMeasuredScale = 3;
+
+// The window's buffer at a scale, as the presentation pass fills it.
+struct WindowBuffer {
+    explicit WindowBuffer(int scale)
+        : pitch(static_cast<std::ptrdiff_t>(PageWidth) * scale * sizeof(Pixel)),
+          pixels(static_cast<std::size_t>(PageWidth) * PageHeight * scale * scale) {}
+    [[nodiscard]] unsigned char* rowOf(int pageRow, int scale) {
+        return reinterpret_cast<unsigned char*>(pixels.data()) + pageRow * scale * pitch;
+    }
+    std::ptrdiff_t pitch;
+    std::vector<Pixel> pixels;
+};
+
+// The presentation pass's copy of one changed band into the window's buffer, each pixel
+// as a scale x scale block: a whole new frame, and the rows of one hovered menu item.
+// The floor copies the same bytes out of a picture widened beforehand.
+void registerPresentation() {
+    const Rect item = hoveredItemBox();
+    for (const PresentedBand band :
+         {PresentedBand{"page", 0, PageHeight - 1}, PresentedBand{"item", item.y1, item.y2}}) {
+        for (int scale = 1; scale <= largestMeasuredScale; ++scale) {
+            const std::string name =
+                std::string("present/") + band.name + "/x" + std::to_string(scale);
+            benchmark::RegisterBenchmark(
+                caseName(name, Engine::Tirvane).c_str(),
+                [band, scale](benchmark::State& state) {
+                    WindowBuffer window(scale);
+                    unsigned char* target = window.rowOf(band.first, scale);
+                    for (auto _ : state) {
+                        copyScaledRows(*canvas, band.first, band.last, scale, target, window.pitch);
+                        benchmark::ClobberMemory();
+                    }
+                })
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(
+                caseName(name, Engine::Floor).c_str(),
+                [band, scale](benchmark::State& state) {
+                    WindowBuffer window(scale);
+                    WindowBuffer widened(scale);
+                    copyScaledRows(*canvas, 0, PageHeight - 1, scale, widened.rowOf(0, scale),
+                                   widened.pitch);
+                    const std::size_t bytes = static_cast<std::size_t>(band.last - band.first + 1) *
+                                              scale * widened.pitch;
+                    for (auto _ : state) {
+                        std::memcpy(window.rowOf(band.first, scale),
+                                    widened.rowOf(band.first, scale), bytes);
+                        benchmark::ClobberMemory();
+                    }
+                })
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+}
+
 void registerBenchmarks() {
     registerFrame("frame/start", StartState, Rows::Steady);
     registerFrame("frame/menu", MenuOpen, Rows::Steady);
@@ -472,6 +536,7 @@ void registerBenchmarks() {
     registerDraws();
     registerFloodFill();
     registerBitmaps();
+    registerPresentation();
 }
 
 // ---- The table -----------------------------------------------------------------------------
@@ -507,6 +572,12 @@ std::vector<RatioRow> ratioRows() {
     rows.push_back({"floodFill/half-page", "floor", 0, false});
     rows.push_back({"loadBitmap/decode/all", "sdl2", 0, false});
     rows.push_back({"loadBitmap/load/all", "sdl2", 0, false});
+    for (const char* band : {"page", "item"}) {
+        for (int scale = 1; scale <= largestMeasuredScale; ++scale) {
+            rows.push_back(
+                {std::string("present/") + band + "/x" + std::to_string(scale), "floor", 0, false});
+        }
+    }
     return rows;
 }
 

@@ -2,7 +2,8 @@
 // process start to the first frame presented, over several starts taken in turn with a
 // bare SDL2 window program (tools/floor_window.cpp) as the floor; CPU and peak memory
 // over an idle run and over a run with the pointer moving across an open menu, with the
-// presentation passes that sent rows; and the time from a click to its frame.
+// presentation passes that sent rows; and the time from a click to its frame. Then the
+// same idle and busy runs with the window shown at 1 and at 2, on a screen with room.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -128,6 +129,39 @@ std::pair<double, double> firstFrame(ProgramRun& run, const Image& expected) {
         }
     }
     return {-1, -1};
+}
+
+struct ScaledFigures {
+    RunFigures idle{};
+    RunFigures hovering{};
+    long peakKb = -1;
+};
+
+// Idle and busy CPU and peak memory of a window shown at `scale`, on the session's
+// current screen.
+ScaledFigures scaledFigures(int scale) {
+    ProgramRun run("", {"TIRVANE_PRESENT_LOG=1", "TIRVANE_SCALE=" + std::to_string(scale)});
+    if (!run.waitForWindow() || run.size().first != PageWidth * scale) {
+        std::fprintf(stderr, "the program did not come up at scale %d\n", scale);
+        return {};
+    }
+    run.moveTo(620 * scale, 470 * scale);
+    std::this_thread::sleep_for(1s);
+    const RunFigures idle = measure(run, 10s, [] { std::this_thread::sleep_for(100ms); });
+    const Rect swatch = swatchBox(1);
+    run.click((swatch.x1 + swatch.x2) / 2 * scale, (swatch.y1 + swatch.y2) / 2 * scale);
+    const MenuLayout* layout = menuLayoutFor(1, ResistorType::CR);
+    int step = 0;
+    const RunFigures hovering = measure(run, 10s, [&] {
+        const Rect item = layout->itemBox(1 + step++ % layout->itemCount);
+        run.moveTo(((item.x1 + item.x2) / 2 + step % 30 - 15) * scale,
+                   (item.y1 + item.y2) / 2 * scale);
+        std::this_thread::sleep_for(10ms);
+    });
+    const long peakKb = run.statusKb("VmHWM");
+    run.tapKey(XK_q);
+    run.waitForExit(6s);
+    return {idle, hovering, peakKb};
 }
 
 }  // namespace
@@ -261,5 +295,21 @@ int main() {
                 click.worst, click.count);
     std::printf("peak resident memory        %7.1f MB\n", static_cast<double>(peakKb) / 1024.0);
     std::printf("exit status                 %7d\n", status.value_or(-1));
+
+    // Scale 1 and 2 side by side, twice over, on a screen where a 1280 x 960 window fits.
+    XSession::useScreen(2560, 1600);
+    for (int round = 0; round < 2; ++round) {
+        const ScaledFigures one = scaledFigures(1);
+        const ScaledFigures two = scaledFigures(2);
+        std::printf("idle at scale 1 and 2       %7.2f %% and %.2f %% of one core (%.2f x)\n",
+                    one.idle.cpuPercent, two.idle.cpuPercent,
+                    two.idle.cpuPercent / one.idle.cpuPercent);
+        std::printf("over a menu at scale 1, 2   %7.2f %% and %.2f %% of one core (%.2f x)\n",
+                    one.hovering.cpuPercent, two.hovering.cpuPercent,
+                    two.hovering.cpuPercent / one.hovering.cpuPercent);
+        std::printf("peak memory at scale 1, 2   %7.1f MB and %.1f MB\n",
+                    static_cast<double>(one.peakKb) / 1024.0,
+                    static_cast<double>(two.peakKb) / 1024.0);
+    }
     return status == 0 ? 0 : 1;
 }

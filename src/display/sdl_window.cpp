@@ -10,15 +10,19 @@
 #include <sys/eventfd.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "display/display_scale.h"
 #include "display/image_ops.h"
 #include "display/input_state.h"
 #include "display/screen.h"
@@ -41,6 +45,19 @@ bool logPresentation = false;
 Window programWindow = 0;
 // Set when another program destroyed the window: nothing can be presented any more.
 bool windowGone = false;
+
+// How many window pixels a page pixel covers, across and down, once the window has its
+// size. On X11 the pointer arrives in window pixels and is mapped back by the same
+// factor; a Wayland compositor scales the window itself and reports page positions.
+int presentScale = 1;
+int pointerScale = 1;
+
+// The window manager's frame is only known once the window is shown, so the fit leaves
+// room for the borders and title bar of common themes.
+constexpr int frameAllowanceWidth = 16;
+constexpr int frameAllowanceHeight = 48;
+// More than any settings manager writes; a longer blob is cut and so ignored.
+constexpr long maxSettingsBytes = 1 << 16;
 
 // Written when a change reaches the shown page, so that the display thread presents
 // it at once instead of at its next timed pass.
@@ -139,11 +156,13 @@ int buttonBit(Uint8 button) {
 void feedEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
-            feedPointerMoved(event.motion.x, event.motion.y);
+            feedPointerMoved(toPagePosition(event.motion.x, pointerScale),
+                             toPagePosition(event.motion.y, pointerScale));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            feedPointerMoved(event.button.x, event.button.y);
+            feedPointerMoved(toPagePosition(event.button.x, pointerScale),
+                             toPagePosition(event.button.y, pointerScale));
             feedButton(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEWHEEL:
@@ -189,23 +208,31 @@ void feedEvent(const SDL_Event& event) {
     }
 }
 
-// Copies rows of the shown page into the window surface; displayLock held.
+// Copies rows of the shown page into the window surface, each pixel as a presentScale
+// block; displayLock held.
 void copyRows(SDL_Surface* surface, const RowBand& band) {
     const Image& page = pageImage(shownPageNumber());
-    const int rows = band.last - band.first + 1;
     auto* target = static_cast<Uint8*>(surface->pixels) +
-                   static_cast<std::ptrdiff_t>(band.first) * surface->pitch;
+                   static_cast<std::ptrdiff_t>(band.first) * presentScale * surface->pitch;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        for (int y = 0; y < rows; ++y) {
-            std::memcpy(target + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                        page.row(band.first + y), PageWidth * sizeof(Pixel));
-        }
-    } else {
-        SDL_ConvertPixels(PageWidth, rows, SDL_PIXELFORMAT_RGB888, page.row(band.first),
-                          PageWidth * static_cast<int>(sizeof(Pixel)), format, target,
-                          surface->pitch);
+        copyScaledRows(page, band.first, band.last, presentScale, target, surface->pitch);
+        return;
     }
+    // Any other surface format is converted, at a scale from a widened copy of the band.
+    const int rows = (band.last - band.first + 1) * presentScale;
+    const int width = PageWidth * presentScale;
+    const int pitch = width * static_cast<int>(sizeof(Pixel));
+    const Pixel* source = page.row(band.first);
+    static std::vector<Pixel> widened;
+    if (presentScale > 1) {
+        widened.resize(static_cast<std::size_t>(width) * rows);
+        copyScaledRows(page, band.first, band.last, presentScale,
+                       reinterpret_cast<Uint8*>(widened.data()), pitch);
+        source = widened.data();
+    }
+    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGB888, source, pitch, format, target,
+                      surface->pitch);
 }
 
 std::string describeDisplayFailure() {
@@ -264,6 +291,86 @@ Display* attachToX(SDL_Window* window) {
     return nullptr;
 }
 
+std::optional<std::string_view> environmentText(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string_view>(value) : std::nullopt;
+}
+
+// The Gdk/WindowScalingFactor of the screen's XSETTINGS manager, when one runs.
+std::optional<int> xsettingsScalingFactor(Display* xDisplay) {
+    const std::string selectionName = "_XSETTINGS_S" + std::to_string(DefaultScreen(xDisplay));
+    // Without the selection's atom no manager has ever run on this server.
+    const Atom selection = XInternAtom(xDisplay, selectionName.c_str(), True);
+    const Window manager = selection != None ? XGetSelectionOwner(xDisplay, selection) : None;
+    if (manager == None) {
+        return std::nullopt;
+    }
+    const Atom settings = XInternAtom(xDisplay, "_XSETTINGS_SETTINGS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long bytes = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    // Should the manager go away meanwhile, the error is reported and no factor read.
+    if (XGetWindowProperty(xDisplay, manager, settings, 0, maxSettingsBytes / 4, False, settings,
+                           &type, &format, &bytes, &after, &data) != Success ||
+        data == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<int> factor;
+    if (format == 8) {
+        factor = readWindowScalingFactor({data, bytes});
+    }
+    XFree(data);
+    return factor;
+}
+
+// The scale the desktop asks for, read once; the X properties only when neither
+// variable decides.
+int desktopScale(Display* xDisplay) {
+    ScaleSignals signals;
+    signals.tirvaneScale = environmentText("TIRVANE_SCALE");
+    signals.gdkScale = environmentText("GDK_SCALE");
+    const bool decided = (signals.tirvaneScale && readTirvaneScale(*signals.tirvaneScale)) ||
+                         (signals.gdkScale && readGdkScale(*signals.gdkScale));
+    if (!decided) {
+        signals.windowScalingFactor = xsettingsScalingFactor(xDisplay);
+        // Xlib read the root window's resources when it connected.
+        if (const char* resources = XResourceManagerString(xDisplay)) {
+            signals.resources = resources;
+        }
+    }
+    return chooseScale(signals);
+}
+
+// Sizes the still hidden window for the desktop's scale, as far as the work area allows.
+void applyDesktopScale(SDL_Window* window, Display* xDisplay) {
+    const int wanted = desktopScale(xDisplay);
+    if (wanted == 1) {
+        return;
+    }
+    SDL_Rect work{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &work) != 0) {
+        return;
+    }
+    const int scale = fitScale(wanted, work.w, work.h, frameAllowanceWidth, frameAllowanceHeight);
+    if (scale > 1) {
+        SDL_SetWindowSize(window, PageWidth * scale, PageHeight * scale);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+// Whether SDL is to run on its Wayland driver: asked for by name, or no X server to use.
+bool waylandExpected() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && *driver != 0) {
+        return std::string_view(driver).starts_with("wayland");
+    }
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x == nullptr || *x == 0) && wayland != nullptr && *wayland != 0;
+}
+
 // Sleeps until the window system has input or the shown page has changed, so a change
 // is presented at once; with neither, a pass still comes every idlePassMs.
 void waitForWork(Display* xDisplay) {
@@ -287,7 +394,10 @@ void waitForWork(Display* xDisplay) {
 void runDisplay() {
     // Without this, SDL serves the window surface through OpenGL, which on a machine
     // without a GPU is a software renderer: ten times the CPU and six times the memory.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Its Wayland driver has no surface of its own, and with the hint it gives none.
+    if (!waylandExpected()) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     // SDL keeps the screen from blanking unless told otherwise; a tool that may sit open
     // all day must not hold off the screen saver.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -300,22 +410,38 @@ void runDisplay() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         failToOpen(describeDisplayFailure());
     }
-    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          PageWidth, PageHeight, SDL_WINDOW_SHOWN);
-    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    if (surface == nullptr) {
+    // On Wayland the compositor scales the window by the output's integer scale and
+    // reports the pointer in page positions; on X11 the window is sized here.
+    const bool onWayland = std::string_view(SDL_GetCurrentVideoDriver()) == "wayland";
+    if (onWayland) {
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
+    // Hidden until it has its size, so it is mapped once, centred at that size.
+    SDL_Window* window =
+        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PageWidth, PageHeight,
+                         SDL_WINDOW_HIDDEN | (onWayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+    if (window == nullptr) {
         failToOpen(SDL_GetError());
     }
-    SDL_RaiseWindow(window);
-    if (logPresentation) {
-        logEvent("opened", {});
-    }
-
     Display* xDisplay = attachToX(window);
     if (xDisplay != nullptr) {
         XSetIOErrorHandler(onDisplayLost);
         XSetErrorHandler(onProtocolError);
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to learn of the window's destruction
+        applyDesktopScale(window, xDisplay);
+    }
+    SDL_ShowWindow(window);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) {
+        failToOpen(SDL_GetError());
+    }
+    // On X11 the surface has the size given above. A high-DPI Wayland surface may come
+    // in the output's pixels, while the pointer still arrives in page positions.
+    presentScale = std::max(1, std::min(surface->w / PageWidth, surface->h / PageHeight));
+    pointerScale = xDisplay != nullptr ? presentScale : 1;
+    SDL_RaiseWindow(window);
+    if (logPresentation) {
+        logEvent("opened", {});
     }
     std::vector<SDL_Event> events;
     std::string title;
@@ -349,7 +475,8 @@ void runDisplay() {
             SDL_SetWindowTitle(window, title.c_str());
         }
         if (!band.empty()) {
-            const SDL_Rect rect = {0, band.first, PageWidth, band.last - band.first + 1};
+            const SDL_Rect rect = {0, band.first * presentScale, PageWidth * presentScale,
+                                   (band.last - band.first + 1) * presentScale};
             SDL_UpdateWindowSurfaceRects(window, &rect, 1);
             if (logPresentation) {
                 logEvent("present", band);

@@ -191,8 +191,13 @@ bool pollUntil(std::chrono::milliseconds timeout, Done done) {
 
 // ---- XSession ----
 
-XSession& XSession::get() {
+XSession& XSession::instance() {
     static XSession session;
+    return session;
+}
+
+XSession& XSession::get() {
+    XSession& session = instance();
     if (!session.serverRunning()) {
         session.start();
         static const bool stopAtExit = std::atexit([] { XSession::get().stopServer(); }) == 0;
@@ -208,7 +213,9 @@ void XSession::start() {
     if (pipe(fds) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    xvfbPid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+    const std::string screen =
+        std::to_string(screenWidth_) + "x" + std::to_string(screenHeight_) + "x24";
+    xvfbPid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                       "-nolisten", "tcp", "-noreset"},
                      "", {}, "", fds[1]);
     close(fds[1]);
@@ -279,11 +286,20 @@ bool XSession::serverRunning() const {
     return display_ != nullptr;
 }
 
+void XSession::useScreen(int width, int height) {
+    XSession& session = instance();
+    if (session.screenWidth_ != width || session.screenHeight_ != height) {
+        session.stopServer();
+        session.screenWidth_ = width;
+        session.screenHeight_ = height;
+    }
+}
+
 // ---- ProgramRun ----
 
 ProgramRun::ProgramRun(const std::string& workingDirectory,
-                       const std::vector<std::string>& extraEnvironment,
-                       const std::string& program) {
+                       const std::vector<std::string>& extraEnvironment, const std::string& program,
+                       const std::vector<std::string>& arguments) {
     XSession::get();
     char path[] = "/tmp/tirvane-e2e-stderr-XXXXXX";
     const int fd = mkstemp(path);
@@ -292,9 +308,10 @@ ProgramRun::ProgramRun(const std::string& workingDirectory,
     }
     stderrPath_ = path;
     started_ = Clock::now();
-    pid_ = spawn({program.empty() ? TIRVANE_BINARY : program},
-                 workingDirectory.empty() ? TIRVANE_SOURCE_DIR : workingDirectory, extraEnvironment,
-                 stderrPath_);
+    std::vector<std::string> argv = {program.empty() ? TIRVANE_BINARY : program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    pid_ = spawn(argv, workingDirectory.empty() ? TIRVANE_SOURCE_DIR : workingDirectory,
+                 extraEnvironment, stderrPath_);
 }
 
 ProgramRun::~ProgramRun() {
@@ -519,26 +536,28 @@ void ProgramRun::requestClose() const {
     XSync(display, False);
 }
 
-std::optional<Image> ProgramRun::screenshot() const {
+std::optional<Image> ProgramRun::screenshot(int scale) const {
     Display* display = XSession::get().display();
-    XImage* shot = XGetImage(display, window_, 0, 0, PageWidth, PageHeight, AllPlanes, ZPixmap);
+    const int width = PageWidth * scale;
+    const int height = PageHeight * scale;
+    XImage* shot = XGetImage(display, window_, 0, 0, width, height, AllPlanes, ZPixmap);
     if (shot == nullptr) {
         return std::nullopt;
     }
-    Image image(PageWidth, PageHeight, 0);
+    Image image(width, height, 0);
     const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
                         shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF &&
                         shot->byte_order == LSBFirst;
-    for (int y = 0; y < PageHeight; ++y) {
+    for (int y = 0; y < height; ++y) {
         Pixel* row = image.row(y);
         if (direct) {
             std::memcpy(row, shot->data + static_cast<std::ptrdiff_t>(y) * shot->bytes_per_line,
-                        PageWidth * sizeof(Pixel));
-            for (int x = 0; x < PageWidth; ++x) {
+                        width * sizeof(Pixel));
+            for (int x = 0; x < width; ++x) {
                 row[x] &= RgbBits;
             }
         } else {
-            for (int x = 0; x < PageWidth; ++x) {
+            for (int x = 0; x < width; ++x) {
                 row[x] = static_cast<Pixel>(XGetPixel(shot, x, y)) & RgbBits;
             }
         }

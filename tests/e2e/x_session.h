@@ -22,10 +22,16 @@ public:
     // Ends the server; the next call to get() starts a fresh one.
     void stopServer();
     bool serverRunning() const;
+    // The size of the screen the server is to have, 1280 x 1024 unless asked otherwise;
+    // a running server of another size is ended, and get() starts one of this size.
+    static void useScreen(int width, int height);
 
 private:
     XSession();
+    static XSession& instance();
     void start();
+    int screenWidth_ = 1280;
+    int screenHeight_ = 1024;
     Display* display_ = nullptr;
     std::string name_;
     int xvfbPid_ = -1;
@@ -36,10 +42,12 @@ private:
 class ProgramRun {
 public:
     // Starts the program in `workingDirectory` (the project root by default); `program`
-    // starts another executable in its place, such as an installed launcher.
+    // starts another executable in its place, such as an installed launcher or a
+    // nested compositor, with `arguments`.
     explicit ProgramRun(const std::string& workingDirectory = "",
                         const std::vector<std::string>& extraEnvironment = {},
-                        const std::string& program = "");
+                        const std::string& program = "",
+                        const std::vector<std::string>& arguments = {});
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -78,8 +86,9 @@ public:
     // Asks the window manager to close the window, as a click on its close button does.
     void requestClose() const;
 
-    // The drawing area as 0x00RRGGBB pixels, or nothing when the window is gone.
-    std::optional<Image> screenshot() const;
+    // The drawing area as 0x00RRGGBB pixels, or nothing when the window is gone; for a
+    // window shown at a scale, that many times 640 x 480.
+    std::optional<Image> screenshot(int scale = 1) const;
     // Polls screenshots until `shown` accepts one; the last one taken goes to `last`.
     bool waitForShot(const std::function<bool(const Image&)>& shown,
                      std::chrono::milliseconds timeout, Image* last = nullptr) const;
