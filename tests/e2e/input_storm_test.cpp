@@ -183,7 +183,14 @@ TEST(InputStorm, LeavesTheProgramRunningItsPictureExactAndItsMemoryFlat) {
     std::cout << "storm: " << events << " events in " << seconds << " s; RSS " << rssBefore
               << " kB before, " << rssAfter << " kB after, peak " << run.statusKb("VmHWM")
               << " kB\n";
+#ifndef __SANITIZE_THREAD__
     EXPECT_LT(rssAfter - rssBefore, stormGrowthLimitKb) << "memory grew with the second storm";
+#else
+    // ThreadSanitizer's shadow memory and its records of locks and threads grow with
+    // the addresses and the interleavings a run meets, by some megabytes from one storm
+    // to the next whatever the program keeps; the release and AddressSanitizer runs of
+    // this test hold the program's own memory to the limit.
+#endif
     run.tapKey(XK_q);
     EXPECT_EQ(run.waitForExit(exitTimeout), 0);
 }
