@@ -127,6 +127,7 @@ TEST(Robustness, WhenTheDisplayGoesAwayItEndsPromptlyAndSaysWhy) {
     XSession::get().stopServer();
     const auto status = run.waitForExit(2s);
     ASSERT_TRUE(status.has_value()) << "still running 2 s after the display went away";
+    EXPECT_EQ(*status, 1) << run.standardError();
     EXPECT_NE(run.standardError().find("lost the connection to the display"), std::string::npos)
         << run.standardError();
 }
