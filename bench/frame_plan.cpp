@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <sstream>
 
+#include "display/drawing.h"
 #include "model/band_painting.h"
 #include "model/band_tables.h"
 #include "model/readout.h"

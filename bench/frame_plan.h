@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/image_ops.h"
+#include "display/image.h"
 
 struct PlanStep {
     Image* source;  // nullptr: a fill of box in colour

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "display/drawing.h"
 #include "shell/closing_wipe.h"
 #include "shell/image_resources.h"
 

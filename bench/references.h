@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "display/image_ops.h"
+#include "display/image.h"
 #include "frame_plan.h"
 
 enum class Engine { Tirvane, Floor, Sdl, Pixman };

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "display/bitmap_loader.h"
-#include "display/image_ops.h"
+#include "display/pages.h"
 
 namespace {
 

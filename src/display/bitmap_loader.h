@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "display/image_ops.h"
+#include "display/pages.h"
 
 // loadBitmap's result codes.
 inline constexpr int BitmapLoaded = 0;

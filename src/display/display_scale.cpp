@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "display/pages.h"
+
 namespace {
 
 constexpr double referenceDpi = 96.0;

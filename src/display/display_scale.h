@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "display/image_ops.h"
+#include "display/image.h"
 
 // Beyond this no screen has room for the window; it also keeps 640 N far from int's limits.
 inline constexpr int MaxScale = 16;

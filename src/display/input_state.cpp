@@ -6,7 +6,7 @@
 // 20 ms, and a tap's press and release often both arrive between two polls.
 #include "display/input_state.h"
 
-#include "display/image_ops.h"
+#include "display/pages.h"
 
 MouseState mouseState;
 std::deque<std::string> keyQueue;

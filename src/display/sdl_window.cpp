@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "display/display_scale.h"
-#include "display/image_ops.h"
 #include "display/input_state.h"
+#include "display/pages.h"
 #include "display/screen.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // the resistor panel drawn over them afterwards decides which parts show.
 #include "model/band_painting.h"
 
+#include "display/drawing.h"
 #include "model/band_tables.h"
 #include "shell/image_resources.h"
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "display/image_ops.h"
+#include "display/image.h"
 
 struct BandBox {
     int band;

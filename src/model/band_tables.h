@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/image_ops.h"
+#include "display/image.h"
 
 enum class ResistorType : std::int32_t { CR = 0, MFR = 1 };
 

@@ -3,6 +3,7 @@
 // A space only moves the pen; a character without a glyph is skipped in place.
 #include "model/readout.h"
 
+#include "display/drawing.h"
 #include "model/band_tables.h"
 #include "model/resistance_value.h"
 #include "shell/image_resources.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "display/image_ops.h"
+#include "display/image.h"
 
 inline constexpr int readoutX = 213;
 inline constexpr int readoutY = 174;

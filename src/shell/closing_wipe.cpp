@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include "display/drawing.h"
+#include "display/flood_fill.h"
+#include "display/lines.h"
 #include "display/screen.h"
 #include "shell/image_resources.h"
 

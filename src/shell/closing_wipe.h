@@ -2,8 +2,6 @@
 // window centre, like a clock hand, until the whole window is black.
 #pragma once
 
-#include "display/image_ops.h"
-
 inline constexpr int wipeCentreX = 319;
 inline constexpr int wipeCentreY = 239;
 inline constexpr int wipeSeedX = 318;  // one column left of the fixed edge

@@ -4,6 +4,7 @@
 #include "shell/image_resources.h"
 
 #include "display/bitmap_loader.h"
+#include "display/drawing.h"
 #include "ui/colour_menus.h"
 #include "ui/resistor_picture.h"
 

@@ -3,7 +3,7 @@
 // window never shows a half-built frame. Nothing is carried from frame to frame.
 #include "shell/program_flow.h"
 
-#include "display/image_ops.h"
+#include "display/drawing.h"
 #include "model/band_painting.h"
 #include "model/readout.h"
 #include "model/resistance_value.h"

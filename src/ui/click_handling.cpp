@@ -3,6 +3,7 @@
 // never shown, so reading it means making page 1 the work page for one readPixel.
 #include "ui/click_handling.h"
 
+#include "display/drawing.h"
 #include "display/input_state.h"
 #include "display/screen.h"
 #include "model/band_tables.h"

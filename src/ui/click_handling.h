@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/image_ops.h"
+#include "display/image.h"
 
 // Control colours of the hit map; any other colour is no control.
 inline constexpr Pixel mfrButtonHitColour = 0xFF0000;

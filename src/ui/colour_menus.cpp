@@ -3,6 +3,7 @@
 // selection; its colour and text reach the band only when the next click commits.
 #include "ui/colour_menus.h"
 
+#include "display/drawing.h"
 #include "display/screen.h"
 #include "shell/image_resources.h"
 #include "ui/click_handling.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "display/image_ops.h"
+#include "display/image.h"
 #include "model/band_tables.h"
 
 inline constexpr int menuItemWidth = 88;

@@ -3,6 +3,7 @@
 // In CR the shade veils the swatch of band 4, which that type does not use.
 #include "ui/resistor_picture.h"
 
+#include "display/drawing.h"
 #include "model/band_tables.h"
 #include "shell/image_resources.h"
 

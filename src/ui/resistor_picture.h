@@ -2,7 +2,7 @@
 // and in CR the shade that veils band 4's swatch.
 #pragma once
 
-#include "display/image_ops.h"
+#include "display/image.h"
 
 inline constexpr int panelX = 68;
 inline constexpr int panelY = 25;

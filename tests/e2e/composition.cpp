@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "display/bitmap_loader.h"
+#include "display/drawing.h"
 #include "display/input_state.h"
 #include "display/screen.h"
 #include "e2e/x_session.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "display/image_ops.h"
+#include "display/image.h"
 
 // Loads the pictures once and returns to the start state: CR, start bands, no menu,
 // no input.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "display/image_ops.h"
+#include "display/pages.h"
 
 // Starts Xvfb and openbox once for the whole test program; sets DISPLAY.
 class XSession {

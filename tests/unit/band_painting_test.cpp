@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "display/pixel_rows.h"
 #include "frame_harness.h"
 
 namespace {

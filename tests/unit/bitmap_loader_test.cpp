@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/image_ops.h"
+#include "display/pages.h"
 #include "display/screen.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "display/drawing.h"
 #include "shell/image_resources.h"
 
 namespace {

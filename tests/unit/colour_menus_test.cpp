@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/pixel_rows.h"
 #include "frame_harness.h"
 
 namespace {

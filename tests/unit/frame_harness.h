@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "display/image_ops.h"
+#include "display/drawing.h"
 #include "display/input_state.h"
 #include "display/screen.h"
 #include "model/band_painting.h"

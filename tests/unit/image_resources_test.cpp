@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "display/drawing.h"
 #include "model/band_tables.h"
 #include "shell/program_flow.h"
 

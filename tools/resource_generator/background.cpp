@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "design.h"
+#include "display/pages.h"
 #include "model/readout.h"
 #include "pictures.h"
 #include "resistor_shape.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "display/image_ops.h"
+#include "display/image.h"
 
 // An opaque picture being drawn: a cairo RGB24 surface and its context.
 struct Canvas {

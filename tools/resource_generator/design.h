@@ -3,7 +3,7 @@
 // headers; what is here only decides how the pictures look.
 #pragma once
 
-#include "display/image_ops.h"
+#include "display/image.h"
 #include "model/band_painting.h"
 #include "ui/resistor_picture.h"
 

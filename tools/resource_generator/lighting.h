@@ -3,7 +3,7 @@
 // its gradients from it, so both show the same lacquer and the same metal.
 #pragma once
 
-#include "display/image_ops.h"
+#include "display/image.h"
 
 inline constexpr Pixel crBodyColour = 0xD9B58A;   // carbon film: tan lacquer
 inline constexpr Pixel mfrBodyColour = 0x74ADDD;  // metal film: light blue lacquer

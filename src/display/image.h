@@ -1,10 +1,11 @@
-// Off-screen Images, the two screen Pages and the drawing operations on them.
-// Every pixel the program shows passes through these operations; their arithmetic
-// (rounding, clipping, blending, line stepping, fill regions) is exact and fixed.
+// Off-screen Images: plain row-major arrays of 0x00RRGGBB pixels, each row with a note of
+// what it is known to hold, so that a whole-row copy skips what is already in place. Also
+// what every drawing operation shares: pixel values, modes, rectangles and coordinates.
 #pragma once
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,8 +15,6 @@ using Pixel = std::uint32_t;  // 0x00RRGGBB; only a 32-bit picture file brings a
 // Compared on the low 24 bits only.
 inline constexpr Pixel MaskColour = 0xFF00FF;
 inline constexpr Pixel RgbBits = 0xFFFFFF;
-// What readPixel gives off the page: differs from every 0xRRGGBB colour.
-inline constexpr Pixel OffPage = 0xFFFFFFFF;
 
 enum class DrawMode { Masked = 0, Opaque = 1, Blend = 6 };
 
@@ -34,6 +33,13 @@ struct Rect {
     [[nodiscard]] static constexpr Rect fromSize(int x, int y, int width, int height) {
         return {x, y, x + width - 1, y + height - 1};
     }
+};
+
+// The rows an operation changed, first to last, as one band.
+struct RowBand {
+    int first = 0;
+    int last = -1;
+    [[nodiscard]] bool empty() const { return last < first; }
 };
 
 // An off-screen picture. grabRect and loadBitmap may shrink width x height within
@@ -80,7 +86,8 @@ public:
 
     // Makes row y equal to row sourceRow of source, an Image of the same width. When
     // `compare` is set, pixels already equal are not written. Returns whether any pixel
-    // changed (always true without `compare`, unless nothing needed writing).
+    // changed (always true without `compare`, unless nothing needed writing). Defined
+    // beside the row loops (pixel_rows.cpp), so that a frame's whole-row copies inline it.
     bool takeRow(int y, const Image& source, int sourceRow, bool compare);
 
 private:
@@ -105,67 +112,20 @@ private:
     mutable std::vector<RowState> rowStates_;  // a source row gets its tag when first copied
 };
 
-// ---- Pages ---------------------------------------------------------------------------
-
-inline constexpr int PageWidth = 640;
-inline constexpr int PageHeight = 480;
-inline constexpr int PageCount = 2;
-
-// Tag for the operations whose target is the work page rather than an Image.
-struct WorkPageTarget {};
-inline constexpr WorkPageTarget onWorkPage{};
-
-// Rows of the shown page changed since the last presentation pass: one band.
-struct RowBand {
-    int first = 0;
-    int last = -1;
-    [[nodiscard]] bool empty() const { return last < first; }
-};
-
-// ---- The operations ------------------------------------------------------------------
-
 // A new Image with every pixel MaskColour; nullptr when a side is below 1.
 Image* createImage(int width, int height);
 void destroyImage(Image* image);
 
-void selectPages(int workPage, int shownPage);
-// Copies the rectangle of the work page into image; nothing when it is not wholly on the page.
-void grabRect(float x1, float y1, float x2, float y2, Image* image);
-void fillBox(Image* target, float x1, float y1, float x2, float y2, Pixel colour);
-void fillBox(WorkPageTarget, float x1, float y1, float x2, float y2, Pixel colour);
-void drawLine(Image* target, float x1, float y1, float x2, float y2, Pixel colour);
-void drawLine(WorkPageTarget, float x1, float y1, float x2, float y2, Pixel colour);
-// The work page pixel, all 32 bits; OffPage off the page.
-Pixel readPixel(float x, float y);
-void floodFill(float x, float y, Pixel fillColour, Pixel borderColour);
-void drawImage(Image* target, float x, float y, const Image* source, DrawMode mode, int alpha);
-void drawImage(WorkPageTarget, float x, float y, const Image* source, DrawMode mode, int alpha);
-// Every pixel of the work page becomes black.
-void clearScreen();
-
-// ---- For the display layer's own use (presentation, picture loading) and tests -------
-
-int workPageNumber();
-int shownPageNumber();
-// Raw access to a Page; the caller holds displayLock while a presentation may run.
-Image& pageImage(int page);
-// Marks rows of a Page as changed (only the shown page's record is ever presented).
-void markPageRows(int page, int first, int last);
-// Takes and clears the record of changed rows of the shown page; everything after a
-// switch of the shown page or a repaint request. Caller holds displayLock.
-RowBand takeShownPageChanges();
-void requestFullRepaint();
-// Called, under displayLock, when the shown page gets its first change since the last
-// presentation pass; the window backend uses it to present without waiting.
-void setShownPageWatcher(void (*watcher)());
-
-// Lets tests run the drawing loops without the widest vectors the processor has, so
-// both forms are proven; true when the widest are in use afterwards.
-bool useWideVectors(bool enabled);
+// Far beyond any Page or Image, yet small enough that sums and products of two
+// coordinates stay exact in 64 bits and in a double.
+inline constexpr float coordinatePin = 16777216.0F;  // 2^24
 
 // Halves away from zero; far-off values are pinned so that integer arithmetic on
 // them cannot overflow (no position beyond the pin can touch a Page or an Image).
-int roundCoordinate(float value);
-
-// The Blend rule for one 0x00RRGGBB pair: each channel t + floor((s - t) * (alpha + 1) / 256).
-Pixel blendPixel(Pixel source, Pixel target, int alpha);
+// Inline: every operation starts with it.
+inline int roundCoordinate(float value) {
+    if (std::isnan(value)) {
+        return static_cast<int>(-coordinatePin);
+    }
+    return static_cast<int>(std::lround(std::clamp(value, -coordinatePin, coordinatePin)));
+}
