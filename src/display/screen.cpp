@@ -24,8 +24,11 @@ std::string pollKey() {
     return takeKey();
 }
 
+// In a browser the wait is where the page gets its turn, so web_window.cpp has it.
+#if !defined(__EMSCRIPTEN__)
 void sleepMs(int ms) {
     if (ms > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 }
+#endif

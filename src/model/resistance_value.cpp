@@ -147,10 +147,16 @@ double textToReal(std::string_view text) {
     // are the nearest values.
     const std::string_view number = text.substr(start, end - start);
     double magnitude = 0;
+#if defined(__cpp_lib_to_chars)
     const std::from_chars_result read = std::from_chars(
         number.data(), number.data() + number.size(), magnitude, std::chars_format::fixed);
     if (read.ec == std::errc::result_out_of_range) {
         magnitude = std::strtod(std::string(number).c_str(), nullptr);
     }
+#else
+    // A standard library without from_chars for doubles (the browser build's) runs on a
+    // C library whose only locale is "C", where strtod reads the same nearest double.
+    magnitude = std::strtod(std::string(number).c_str(), nullptr);
+#endif
     return negative ? -magnitude : magnitude;
 }

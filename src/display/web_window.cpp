@@ -1,0 +1,130 @@
+// The browser backend: the only code that talks to the page. A page has one thread,
+// so nothing here runs beside the program: the program's waits are where the page
+// gets its turn. Each wait first copies the changed rows of the shown page onto the
+// canvas, then yields to the browser, whose DOM events the page's glue (web/glue.js)
+// feeds to the input rules through the functions exported below.
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "display/image_ops.h"
+#include "display/input_state.h"
+#include "display/screen.h"
+
+// The page's side, in web/glue.js.
+extern "C" {
+void tirvanePageOpen();
+void tirvanePageTitle(const char* title);
+// Puts `rows` rows of RGBA pixels, 640 a row, on the canvas from row `first` down.
+void tirvanePagePresent(const std::uint32_t* pixels, int first, int rows);
+void tirvanePageEnded();
+}
+
+namespace {
+
+bool opened = false;
+
+// The canvas wants bytes R, G, B, A; a page pixel 0x00RRGGBB is B, G, R, 0 in memory.
+constexpr std::uint32_t canvasPixel(Pixel pixel) {
+    return 0xFF000000U | (pixel & 0x00FF00U) | ((pixel >> 16) & 0xFFU) | ((pixel & 0xFFU) << 16);
+}
+
+// Copies the rows of the shown page changed since the last presentation onto the canvas.
+void presentChanges() {
+    static std::array<std::uint32_t, static_cast<std::size_t>(PageWidth) * PageHeight> canvas{};
+    RowBand band;
+    {
+        const std::lock_guard lock(displayLock);
+        band = takeShownPageChanges();
+        if (band.empty()) {
+            return;
+        }
+        const Image& page = pageImage(shownPageNumber());
+        for (int y = band.first; y <= band.last; ++y) {
+            const Pixel* source = page.row(y);
+            std::uint32_t* target = canvas.data() + static_cast<std::size_t>(y) * PageWidth;
+            for (int x = 0; x < PageWidth; ++x) {
+                target[x] = canvasPixel(source[x]);
+            }
+        }
+    }
+    tirvanePagePresent(canvas.data() + static_cast<std::size_t>(band.first) * PageWidth, band.first,
+                       band.last - band.first + 1);
+}
+
+// After main has returned: the wipe's last rows, then the page says the tool has ended.
+void closeScreen() {
+    presentChanges();
+    tirvanePageEnded();
+}
+
+}  // namespace
+
+void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags*/,
+                int /*refreshRate*/) {
+    if (opened || width != PageWidth || height != PageHeight) {
+        return;
+    }
+    opened = true;
+    {
+        const std::lock_guard lock(displayLock);
+        resetInputState();
+        requestFullRepaint();
+    }
+    tirvanePageOpen();
+    std::atexit(closeScreen);
+}
+
+void setTitle(const std::string& title) {
+    tirvanePageTitle(title.c_str());
+}
+
+// The program's one way of letting time pass: present, then give the page its turn.
+// The wait is not cut short by input; what arrives meanwhile waits for the polls.
+void sleepMs(int ms) {
+    presentChanges();
+    emscripten_sleep(ms > 0 ? static_cast<unsigned>(ms) : 0U);
+}
+
+// Called by the page's glue for its DOM events, only while the program waits.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tirvaneFeedPointerMoved(int x, int y) {
+    const std::lock_guard lock(displayLock);
+    feedPointerMoved(x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void tirvaneFeedPointerLeft() {
+    const std::lock_guard lock(displayLock);
+    feedPointerLeft();
+}
+
+EMSCRIPTEN_KEEPALIVE void tirvaneFeedButton(int buttonBit, int down) {
+    const std::lock_guard lock(displayLock);
+    feedButton(buttonBit, down != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tirvaneFeedWheel(int steps) {
+    const std::lock_guard lock(displayLock);
+    feedWheel(steps);
+}
+
+EMSCRIPTEN_KEEPALIVE void tirvaneFeedActivation(int active) {
+    const std::lock_guard lock(displayLock);
+    feedActivation(active != 0);
+}
+
+// kind: 0 a character, 1 a special key, 2 a modifier or lock key; identity as feedKey's.
+EMSCRIPTEN_KEEPALIVE void tirvaneFeedKey(int kind, int identity) {
+    static constexpr std::array kinds = {KeyKind::Character, KeyKind::Special, KeyKind::Modifier};
+    if (kind < 0 || kind >= static_cast<int>(kinds.size())) {
+        return;
+    }
+    const std::lock_guard lock(displayLock);
+    feedKey(kinds[static_cast<std::size_t>(kind)], static_cast<char>(identity));
+}
+}

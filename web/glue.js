@@ -1,0 +1,153 @@
+// The page's side of the browser backend (src/display/web_window.cpp): it puts rows on
+// the canvas, and turns the canvas's DOM events into the same plain input events the
+// desktop backend feeds to the input rules. Events only arrive while the program waits,
+// since the page has one thread; the program reads them at its next poll.
+mergeInto(LibraryManager.library, {
+  $tirvanePage: {
+    canvas: null,
+    context: null,
+    shown: false,   // the start frame is on the canvas
+    ended: false,   // main has returned: nothing may call into the program any more
+    active: false,  // what the program was last told of the canvas's keyboard focus
+  },
+
+  tirvanePageOpen__deps: ['$tirvanePage'],
+  tirvanePageOpen: function () {
+    const page = tirvanePage;
+    const canvas = document.getElementById('screen');
+    page.canvas = canvas;
+    // Opaque: the page's pixels have no alpha, and the canvas shows black until the
+    // first frame arrives, as the desktop window does.
+    page.context = canvas.getContext('2d', { alpha: false });
+
+    // The canvas is 640 x 480 pixels and its CSS size an integer number of device
+    // pixels per page pixel, so a position in CSS pixels maps back to the page exactly.
+    const pagePosition = (event) => {
+      const box = canvas.getBoundingClientRect();
+      const ratio = window.devicePixelRatio || 1;
+      const deviceToPage = ratio / Math.max(1, Math.floor(ratio));
+      // The small bias keeps a position that lies on a pixel's edge, and came out a
+      // hair short of it in floating point, in that pixel.
+      return [Math.floor((event.clientX - box.left) * deviceToPage + 1e-6),
+              Math.floor((event.clientY - box.top) * deviceToPage + 1e-6)];
+    };
+    const buttonBits = [1, 4, 2];  // DOM button numbers: primary, middle, secondary
+    const live = (handler) => (event) => {
+      if (!page.ended) {
+        handler(event);
+      }
+    };
+    const updateActivation = () => {
+      const active = document.hasFocus() && document.activeElement === canvas;
+      if (active !== page.active) {
+        page.active = active;
+        _tirvaneFeedActivation(active ? 1 : 0);
+      }
+    };
+
+    canvas.addEventListener('pointermove', live((event) => {
+      const [x, y] = pagePosition(event);
+      _tirvaneFeedPointerMoved(x, y);
+      // A second button pressed or released while another is held comes as a move.
+      if (event.button >= 0 && event.button < buttonBits.length) {
+        const bit = buttonBits[event.button];
+        _tirvaneFeedButton(bit, (event.buttons & bit) !== 0 ? 1 : 0);
+      }
+    }));
+    const onButton = (down) => live((event) => {
+      if (down) {
+        canvas.focus();
+        updateActivation();
+      }
+      const [x, y] = pagePosition(event);
+      _tirvaneFeedPointerMoved(x, y);
+      if (event.button >= 0 && event.button < buttonBits.length) {
+        _tirvaneFeedButton(buttonBits[event.button], down ? 1 : 0);
+      }
+      event.preventDefault();  // no text selection, no drag
+    });
+    canvas.addEventListener('pointerdown', onButton(true));
+    canvas.addEventListener('pointerup', onButton(false));
+    canvas.addEventListener('pointerleave', live(() => _tirvaneFeedPointerLeft()));
+    canvas.addEventListener('pointercancel', live(() => _tirvaneFeedPointerLeft()));
+    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+    canvas.addEventListener('wheel', live((event) => {
+      // Away from the user (scrolling up) counts +1.
+      if (event.deltaY !== 0) {
+        _tirvaneFeedWheel(event.deltaY < 0 ? 1 : -1);
+      }
+      event.preventDefault();
+    }), { passive: false });
+    canvas.addEventListener('focus', live(updateActivation));
+    canvas.addEventListener('blur', live(updateActivation));
+    window.addEventListener('focus', live(updateActivation));
+    window.addEventListener('blur', live(updateActivation));
+
+    // Keys are taken from the canvas only: with the focus elsewhere they are not ours.
+    const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super',
+                                  'Hyper', 'Fn', 'FnLock', 'CapsLock', 'NumLock', 'ScrollLock',
+                                  'Symbol', 'SymbolLock']);
+    // The characters the desktop backend gives for keys without one of their own.
+    const specialKeys = { ArrowUp: 'H', ArrowDown: 'P', ArrowLeft: 'K', ArrowRight: 'M',
+                          Home: 'G', End: 'O', PageUp: 'I', PageDown: 'Q', Insert: 'R',
+                          Delete: 'S' };
+    const typingKeys = { Enter: 13, Tab: 9, Backspace: 8, Escape: 27 };
+    // Keys whose browser action would scroll the page or move the focus off the canvas.
+    const pageKeys = new Set([' ', 'Tab', 'Backspace', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
+                              'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown']);
+    const character = 0, special = 1, modifier = 2;
+    canvas.addEventListener('keydown', live((event) => {
+      const name = event.key;
+      const function_ = /^F([1-9]|1[0-2])$/.exec(name);
+      if (modifierKeys.has(name)) {
+        _tirvaneFeedKey(modifier, 0);
+        return;
+      }
+      if ([...name].length === 1) {
+        // Beyond ASCII only the fact that a key came matters.
+        const code = name.codePointAt(0);
+        _tirvaneFeedKey(character, code < 0x80 ? code : 0x3F);
+      } else if (name in typingKeys) {
+        _tirvaneFeedKey(character, typingKeys[name]);
+      } else if (name in specialKeys) {
+        _tirvaneFeedKey(special, specialKeys[name].charCodeAt(0));
+      } else if (function_) {
+        _tirvaneFeedKey(special, 0x61 + Number(function_[1]) - 1);
+      } else {
+        _tirvaneFeedKey(special, 0x3F);
+      }
+      // The browser's own shortcuts (reload, close the tab) keep working.
+      if (pageKeys.has(name)) {
+        event.preventDefault();
+      }
+    }));
+
+    canvas.focus();
+    updateActivation();
+  },
+
+  tirvanePageTitle__deps: ['$tirvanePage'],
+  tirvanePageTitle: function (title) {
+    document.title = UTF8ToString(title);
+  },
+
+  tirvanePagePresent__deps: ['$tirvanePage'],
+  tirvanePagePresent: function (pixels, first, rows) {
+    const page = tirvanePage;
+    // A fresh view each time: memory growth replaces the buffer under HEAPU8.
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, rows * 640 * 4);
+    page.context.putImageData(new ImageData(bytes, 640, rows), 0, first);
+    if (!page.shown) {
+      page.shown = true;
+      performance.mark('tirvane-first-frame');
+      document.body.dataset.state = 'running';
+    }
+  },
+
+  tirvanePageEnded__deps: ['$tirvanePage'],
+  tirvanePageEnded: function () {
+    tirvanePage.ended = true;
+    document.getElementById('ended').hidden = false;
+    document.body.dataset.state = 'ended';
+  },
+});
