@@ -20,9 +20,9 @@ export function serve(roots) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const prefix = prefixes.find((p) => url.pathname.startsWith(p));
-    let file = prefix === undefined ? undefined
-      : path.join(roots[prefix], decodeURIComponent(url.pathname.slice(prefix.length)));
-    if (file !== undefined && file.endsWith(path.sep)) file += 'index.html';
+    const name = url.pathname.endsWith('/') ? `${url.pathname}index.html` : url.pathname;
+    const file = prefix === undefined ? undefined
+      : path.join(roots[prefix], decodeURIComponent(name.slice(prefix.length)));
     // No way out of the served folders.
     if (file === undefined || !file.startsWith(path.resolve(roots[prefix])) ||
         !fs.existsSync(file) || !fs.statSync(file).isFile()) {
