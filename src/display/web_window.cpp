@@ -3,8 +3,6 @@
 // gets its turn. Each wait first copies the changed rows of the shown page onto the
 // canvas, then yields to the browser, whose DOM events the page's glue (web/glue.js)
 // feeds to the input rules through the functions exported below.
-#include <emscripten/emscripten.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +13,13 @@
 #include "display/input_state.h"
 #include "display/screen.h"
 
-// The page's side, in web/glue.js.
+// Declared here rather than through emscripten's headers, so that the code checks read
+// this file with the host's own headers.
 extern "C" {
+// Unwinds the program under ASYNCIFY, lets the page run, and resumes it after ms.
+void emscripten_sleep(unsigned int ms);
+
+// The page's side, in web/glue.js.
 void tirvanePageOpen();
 void tirvanePageTitle(const char* title);
 // Puts `rows` rows of RGBA pixels, 640 a row, on the canvas from row `first` down.
@@ -90,36 +93,37 @@ void sleepMs(int ms) {
     emscripten_sleep(ms > 0 ? static_cast<unsigned>(ms) : 0U);
 }
 
-// Called by the page's glue for its DOM events, only while the program waits.
+// Called by the page's glue for its DOM events, only while the program waits; `used`
+// keeps them, and so exports them, though nothing in the program calls them.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tirvaneFeedPointerMoved(int x, int y) {
+[[gnu::used]] void tirvaneFeedPointerMoved(int x, int y) {
     const std::lock_guard lock(displayLock);
     feedPointerMoved(x, y);
 }
 
-EMSCRIPTEN_KEEPALIVE void tirvaneFeedPointerLeft() {
+[[gnu::used]] void tirvaneFeedPointerLeft() {
     const std::lock_guard lock(displayLock);
     feedPointerLeft();
 }
 
-EMSCRIPTEN_KEEPALIVE void tirvaneFeedButton(int buttonBit, int down) {
+[[gnu::used]] void tirvaneFeedButton(int buttonBit, int down) {
     const std::lock_guard lock(displayLock);
     feedButton(buttonBit, down != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void tirvaneFeedWheel(int steps) {
+[[gnu::used]] void tirvaneFeedWheel(int steps) {
     const std::lock_guard lock(displayLock);
     feedWheel(steps);
 }
 
-EMSCRIPTEN_KEEPALIVE void tirvaneFeedActivation(int active) {
+[[gnu::used]] void tirvaneFeedActivation(int active) {
     const std::lock_guard lock(displayLock);
     feedActivation(active != 0);
 }
 
 // kind: 0 a character, 1 a special key, 2 a modifier or lock key; identity as feedKey's.
-EMSCRIPTEN_KEEPALIVE void tirvaneFeedKey(int kind, int identity) {
+[[gnu::used]] void tirvaneFeedKey(int kind, int identity) {
     static constexpr std::array kinds = {KeyKind::Character, KeyKind::Special, KeyKind::Modifier};
     if (kind < 0 || kind >= static_cast<int>(kinds.size())) {
         return;
