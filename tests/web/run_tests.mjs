@@ -181,12 +181,13 @@ function describeStep(step, number) {
   return `step ${number} (${step.do}${where}${keys})`;
 }
 
+// Keeps a picture of the canvas for a failure's message, where a folder was given.
 async function saveCanvas(page, name) {
-  if (!failuresFolder) return;
+  if (!failuresFolder) return '';
   fs.mkdirSync(failuresFolder, { recursive: true });
   const file = path.join(failuresFolder, `${name.replace(/[^a-z0-9]+/gi, '-')}.png`);
-  await page.locator('#screen').screenshot({ path: file }).catch(() => {});
-  console.log(`     the canvas as shown: ${file}`);
+  const saved = await page.locator('#screen').screenshot({ path: file }).then(() => true, () => false);
+  return saved ? ` (the canvas as shown: ${file})` : '';
 }
 
 async function runCase(testCase, origin, context) {
@@ -218,10 +219,10 @@ async function runCase(testCase, origin, context) {
           url, index: 0, timeoutMs: frameTimeoutMs, width, height,
         });
         if (result.count) {
-          await saveCanvas(page, `${testCase.name} ${index + 1}`);
+          const picture = await saveCanvas(page, `${testCase.name} ${index + 1}`);
           throw new Failure(`${what}: ${result.count} pixels differ from the native frame ` +
             `${step.frames}, the first at (${result.x}, ${result.y}): expected ` +
-            `${hex(result.expected)}, shown ${hex(result.shown)}`);
+            `${hex(result.expected)}, shown ${hex(result.shown)}${picture}`);
         }
         if (result.state !== 'running') {
           throw new Failure(`${what}: the page is "${result.state}", not running`);
