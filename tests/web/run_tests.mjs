@@ -195,6 +195,7 @@ async function runCase(testCase, origin, context) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   let previousFrames = null;
+  let note = '';
   try {
     for (const [index, step] of testCase.steps.entries()) {
       const what = describeStep(step, index + 1);
@@ -214,6 +215,7 @@ async function runCase(testCase, origin, context) {
         if (!result.endedShown) problems.push('#ended is not shown with its message');
         if (mid < 5) problems.push(`only ${mid} mid-sweep steps were seen (${result.seen.join(' ')})`);
         if (problems.length) throw new Failure(`${what}: ${problems.join('; ')}`);
+        note = `, ${result.seen.length} of the ${step.count} steps seen`;
       } else {
         const result = await page.evaluate(waitForFrame, {
           url, index: 0, timeoutMs: frameTimeoutMs, width, height,
@@ -235,6 +237,7 @@ async function runCase(testCase, origin, context) {
     // The profile's first page stays, so that the browser keeps a window open.
     for (const open of context.pages().slice(1)) await open.close();
   }
+  return note;
 }
 
 const began = performance.now();
@@ -246,9 +249,9 @@ try {
   for (const testCase of cases) {
     const start = performance.now();
     try {
-      await runCase(testCase, origin, browser.context);
+      const note = await runCase(testCase, origin, browser.context);
       ++passed;
-      console.log(`ok   ${testCase.name} (${((performance.now() - start) / 1000).toFixed(1)} s)`);
+      console.log(`ok   ${testCase.name} (${((performance.now() - start) / 1000).toFixed(1)} s${note})`);
     } catch (error) {
       ++failed;
       console.log(`FAIL ${testCase.name}: ${error instanceof Failure ? error.message : error.stack}`);
