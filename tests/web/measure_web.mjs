@@ -52,25 +52,41 @@ function sizes() {
 }
 
 // ---- First frame: navigation start to the mark the page sets when the start frame is on
-// the canvas, each load in a fresh page.
+// the canvas, each load in a fresh page. The floor is a page that puts one 640 x 480
+// picture on a canvas as soon as it has loaded and sets the same mark, loaded in turn.
+const floorPage = `<!doctype html><canvas id="screen" width="640" height="480"></canvas><script>
+const context = document.getElementById('screen').getContext('2d', { alpha: false });
+context.putImageData(new ImageData(new Uint8ClampedArray(640 * 480 * 4).fill(200), 640, 480), 0, 0);
+performance.mark('tirvane-first-frame');
+</script>`;
+
+async function firstFrameOf(context, url) {
+  const page = await focusedPage(context);
+  await page.goto(url);
+  await page.waitForFunction(() => performance.getEntriesByName('tirvane-first-frame').length > 0,
+    null, { timeout: 20000 });
+  const load = await page.evaluate(() => ({
+    frame: performance.getEntriesByName('tirvane-first-frame')[0].startTime,
+    files: performance.getEntriesByType('resource').map((r) => [r.name.split('/').pop(), r.responseEnd]),
+  }));
+  await page.close();
+  return load;
+}
+
 async function firstFrames(context, origin) {
   const times = [];
+  const floors = [];
   const fetched = { 'tirvane.js': [], 'tirvane.wasm': [], 'tirvane.data': [] };
   for (let i = 0; i < loads; ++i) {
-    const page = await focusedPage(context);
-    await page.goto(`${origin}/`);
-    await page.waitForFunction(() => performance.getEntriesByName('tirvane-first-frame').length > 0,
-      null, { timeout: 20000 });
-    const load = await page.evaluate(() => ({
-      frame: performance.getEntriesByName('tirvane-first-frame')[0].startTime,
-      files: performance.getEntriesByType('resource').map((r) => [r.name.split('/').pop(), r.responseEnd]),
-    }));
+    floors.push((await firstFrameOf(context, `${origin}/floor/`)).frame);
+    const load = await firstFrameOf(context, `${origin}/`);
     times.push(load.frame);
     for (const [name, end] of load.files) fetched[name]?.push(end);
-    await page.close();
   }
   console.log(`first frame after navigation ${median(times).toFixed(1)} ms median, ` +
     `${range(times, 1)} ms of ${loads} loads (goal: at most 300 ms median)`);
+  console.log(`  floor (a bare canvas page) ${median(floors).toFixed(1)} ms median, ${range(floors, 1)} ms; ` +
+    `tool / floor ${(median(times) / median(floors)).toFixed(1)} of the medians`);
   console.log(`  fetched by (medians)      ${Object.entries(fetched).filter(([, t]) => t.length)
     .map(([name, t]) => `${name} ${median(t).toFixed(1)} ms`).join(', ')}`);
 }
@@ -80,7 +96,7 @@ function parseTimings(lines) {
   const result = {};
   for (const line of lines) {
     const match = /^timing (\S+) ([\d.]+) ([\d.]+) ([\d.]+)$/.exec(line.trim());
-    if (match) result[match[1]] = Number(match[2]);
+    if (match) result[match[1]] = { median: Number(match[2]), best: Number(match[3]) };
   }
   return result;
 }
@@ -106,8 +122,11 @@ async function browserTimings(context, origin) {
   return parseTimings(lines);
 }
 
+// Other work on the machine only ever adds time, so the best repetition of each side is
+// the steadier ratio; the ratio of the medians is given beside it.
 async function frameCost(context, origin) {
-  const ratios = {};
+  const best = {};
+  const medians = {};
   const native = {};
   const browser = {};
   for (let round = 0; round < rounds; ++round) {
@@ -115,16 +134,17 @@ async function frameCost(context, origin) {
     const b = await browserTimings(context, origin);
     for (const name of Object.keys(n)) {
       if (!(name in b)) continue;
-      (ratios[name] ??= []).push(b[name] / n[name]);
-      (native[name] ??= []).push(n[name]);
-      (browser[name] ??= []).push(b[name]);
+      (best[name] ??= []).push(b[name].best / n[name].best);
+      (medians[name] ??= []).push(b[name].median / n[name].median);
+      (native[name] ??= []).push(n[name].best);
+      (browser[name] ??= []).push(b[name].best);
     }
   }
   const what = { steady: 'a frame, state unchanged', hovered: 'a frame, menu hovered', wipe_step: 'a wipe step' };
-  for (const name of Object.keys(ratios)) {
-    console.log(`${(what[name] ?? name).padEnd(28)}${median(ratios[name]).toFixed(2)} x native median ` +
-      `(${range(ratios[name], 2)} over ${ratios[name].length} rounds); browser ${range(browser[name], 1)} µs, ` +
-      `native ${range(native[name], 1)} µs (goal: at most 2 x)`);
+  for (const name of Object.keys(best)) {
+    console.log(`${(what[name] ?? name).padEnd(28)}${median(best[name]).toFixed(2)} x native, best against ` +
+      `best (${range(best[name], 2)} over ${rounds} rounds; medians ${range(medians[name], 2)}); ` +
+      `best browser ${range(browser[name], 1)} µs, native ${range(native[name], 1)} µs (goal: at most 2 x)`);
   }
 }
 
@@ -223,7 +243,9 @@ async function idle(browser, origin) {
     `(its main thread's tasks ${range(mainThread, 2)} %), desktop ${range(desktop, 2)} % (goal: at most 2 x)`);
 }
 
-const { server, origin } = await serve({ '/': site, '/timing/': timingPage });
+const floorFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'tirvane-floor-'));
+fs.writeFileSync(path.join(floorFolder, 'index.html'), floorPage);
+const { server, origin } = await serve({ '/': site, '/timing/': timingPage, '/floor/': floorFolder });
 const browser = await launchBrowser();
 try {
   console.log(`headless Chromium, node ${process.version}, ${os.cpus().length} cores, ` +
@@ -235,4 +257,5 @@ try {
 } finally {
   await browser.close();
   server.close();
+  fs.rmSync(floorFolder, { recursive: true, force: true });
 }
