@@ -164,11 +164,32 @@ ScaledFigures scaledFigures(int scale) {
     return {idle, hovering, peakKb};
 }
 
+// The idle figure alone, as scripts/measure_web sets it beside a browser's.
+int idleOnly(const Image& startFrame) {
+    ProgramRun run("", {"TIRVANE_PRESENT_LOG=1"});
+    if (firstFrame(run, startFrame).first < 0 || !run.waitForWindow()) {
+        std::fprintf(stderr, "the program did not show its start frame\n%s",
+                     run.standardError().c_str());
+        return 1;
+    }
+    run.moveTo(620, 470);
+    std::this_thread::sleep_for(1s);
+    const RunFigures idle = measure(run, 10s, [] { std::this_thread::sleep_for(100ms); });
+    std::printf("idle, %4.1f s               %7.2f %% of one core\n", idle.seconds,
+                idle.cpuPercent);
+    run.tapKey(XK_q);
+    return run.waitForExit(6s) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
-int main() {
+// With --idle, only the idle run.
+int main(int argc, char** argv) {
     resetToStartState();
     const Image startFrame = composeFrame();
+    if (argc > 1 && std::string(argv[1]) == "--idle") {
+        return idleOnly(startFrame);
+    }
     const std::vector<std::string> logging = {"TIRVANE_PRESENT_LOG=1"};
 
     // Start-up, in pairs with the floor: the same run of the same machine, whose load from

@@ -1,0 +1,266 @@
+// The web edition in Debian's headless Chromium, driven with real input events: after
+// every step the canvas must hold, byte for byte, the frame that the native build
+// composes for the same state (tirvane_web_frames writes the cases and the frames).
+//
+// Usage: node run_tests.mjs SITE_FOLDER FRAMES_FOLDER [FAILURES_FOLDER]
+// Prints a line per case and a summary line; exits 1 when any case fails.
+import fs from 'node:fs';
+import path from 'node:path';
+import { focusedPage, launchBrowser } from './browser.mjs';
+import { serve } from './serve.mjs';
+
+const [siteFolder, framesFolder, failuresFolder] = process.argv.slice(2).map((p) => p && path.resolve(p));
+if (!siteFolder || !framesFolder) {
+  console.error('usage: node run_tests.mjs SITE_FOLDER FRAMES_FOLDER [FAILURES_FOLDER]');
+  process.exit(2);
+}
+const cases = JSON.parse(fs.readFileSync(path.join(framesFolder, 'cases.json'), 'utf8'));
+
+// How long a frame may take to show after the input that brings it; frames come every
+// 20 ms, so this only matters on a machine that is far too busy.
+const frameTimeoutMs = 5000;
+const width = 640;
+const height = 480;
+
+// ---- In the page: the canvas against the expected frames, without sending pixels back
+
+// Fetches a file of frames once; kept on the page for later comparisons.
+async function loadFrames(url) {
+  window.tirvaneExpected ??= {};
+  if (!window.tirvaneExpected[url]) {
+    const response = await fetch(url);
+    window.tirvaneExpected[url] = new Uint32Array(await response.arrayBuffer());
+  }
+}
+
+// Polls the canvas until it equals frame `index` of the file at `url`, or the time is up;
+// then gives the difference from the last look, with the page's state.
+async function waitForFrame({ url, index, timeoutMs, width, height }) {
+  const pixels = width * height;
+  const expected = window.tirvaneExpected[url].subarray(index * pixels, (index + 1) * pixels);
+  const context = document.getElementById('screen').getContext('2d');
+  const until = performance.now() + timeoutMs;
+  for (;;) {
+    const shown = new Uint32Array(context.getImageData(0, 0, width, height).data.buffer);
+    let count = 0;
+    let first = -1;
+    for (let i = 0; i < pixels; ++i) {
+      if (shown[i] !== expected[i]) {
+        if (count++ === 0) first = i;
+      }
+    }
+    if (count === 0 || performance.now() > until) {
+      return {
+        count, x: first % width, y: Math.floor(first / width),
+        expected: expected[first], shown: shown[first], state: document.body.dataset.state,
+      };
+    }
+    await new Promise((resolve) => setTimeout(resolve, 5));
+  }
+}
+
+// Looks at the canvas as often as the page lets it until the program has ended, matching
+// each look against the wipe's steps, searched from the step last seen on; the look
+// before the wipe may still show the last frame. Each comparison stops at its first
+// differing pixel, so that the looks keep up with the steps.
+async function watchWipe({ url, steps, lastUrl, timeoutMs, width, height }) {
+  const pixels = width * height;
+  const frames = window.tirvaneExpected[url];
+  const last = window.tirvaneExpected[lastUrl];
+  const context = document.getElementById('screen').getContext('2d');
+  const same = (shown, frame, offset) => {
+    for (let i = 0; i < pixels; ++i) {
+      if (shown[i] !== frame[offset + i]) return false;
+    }
+    return true;
+  };
+  const until = performance.now() + timeoutMs;
+  const seen = [];
+  let current = 0;
+  let started = false;
+  let unexplained = 0;
+  let backwards = 0;
+  let looks = 0;
+  for (;;) {
+    const ended = document.body.dataset.state === 'ended';
+    const shown = new Uint32Array(context.getImageData(0, 0, width, height).data.buffer);
+    ++looks;
+    let found = -1;
+    for (let i = current; i < steps && found < 0; ++i) {
+      if (same(shown, frames, i * pixels)) found = i;
+    }
+    for (let i = 0; i < current && found < 0; ++i) {
+      if (same(shown, frames, i * pixels)) {
+        found = i;
+        ++backwards;
+      }
+    }
+    if (found < 0) {
+      if (started || !same(shown, last, 0)) ++unexplained;
+    } else {
+      if (!started || found !== current) seen.push(found);
+      started = true;
+      current = found;
+    }
+    if (ended || performance.now() > until) {
+      const ending = document.getElementById('ended');
+      return {
+        seen, unexplained, backwards, looks, ended, lastStep: found,
+        endedShown: !!ending && ending.checkVisibility() && ending.textContent.trim().length > 0,
+      };
+    }
+    await new Promise((resolve) => setTimeout(resolve, 0));
+  }
+}
+
+// ---- In the test: real input, in canvas pixels
+
+const hex = (value) => `#${[0, 8, 16].map((s) => ((value >>> s) & 255).toString(16).padStart(2, '0')).join('')}`;
+
+class Failure extends Error {}
+
+async function canvasBox(page) {
+  const box = await page.locator('#screen').boundingBox();
+  if (!box) throw new Failure('the page has no canvas #screen');
+  return box;
+}
+
+// The page position of the middle of canvas pixel (x, y).
+async function at(page, x, y) {
+  const box = await canvasBox(page);
+  return [box.x + (x + 0.5) * (box.width / width), box.y + (y + 0.5) * (box.height / height)];
+}
+
+async function perform(page, step, origin, context) {
+  switch (step.do) {
+    case 'load':
+      await page.goto(`${origin}/`);
+      await page.waitForFunction(() => document.body.dataset.state === 'running', null,
+        { timeout: 20000 });
+      break;
+    case 'move':
+      await page.mouse.move(...await at(page, step.x, step.y));
+      break;
+    case 'click':
+      await page.mouse.move(...await at(page, step.x, step.y));
+      await page.mouse.down();
+      await page.mouse.up();
+      break;
+    case 'leave': {
+      const box = await canvasBox(page);
+      await page.mouse.move(box.x + box.width + 40, box.y + box.height / 2);
+      break;
+    }
+    case 'blur': {
+      const other = await context.newPage();
+      await other.bringToFront();
+      const focused = await page.evaluate(() => document.hasFocus());
+      if (focused) throw new Failure('the page kept the focus after another was brought to the front');
+      break;
+    }
+    case 'keys':
+    case 'end':
+      for (const key of step.keys) {
+        await page.keyboard.down(key);
+        await page.keyboard.up(key);
+      }
+      break;
+    case 'wheel':
+      await page.mouse.move(...await at(page, step.x, step.y));
+      await page.mouse.wheel(0, 120);
+      await page.mouse.wheel(0, -240);
+      break;
+    default:
+      throw new Failure(`no such step: ${step.do}`);
+  }
+}
+
+function describeStep(step, number) {
+  const where = step.x >= 0 ? ` at (${step.x}, ${step.y})` : '';
+  const keys = step.keys.length ? ` ${step.keys.join(' ')}` : '';
+  return `step ${number} (${step.do}${where}${keys})`;
+}
+
+// Keeps a picture of the canvas for a failure's message, where a folder was given.
+async function saveCanvas(page, name) {
+  if (!failuresFolder) return '';
+  fs.mkdirSync(failuresFolder, { recursive: true });
+  const file = path.join(failuresFolder, `${name.replace(/[^a-z0-9]+/gi, '-')}.png`);
+  const saved = await page.locator('#screen').screenshot({ path: file }).then(() => true, () => false);
+  return saved ? ` (the canvas as shown: ${file})` : '';
+}
+
+async function runCase(testCase, origin, context) {
+  const page = await focusedPage(context);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  let previousFrames = null;
+  let note = '';
+  try {
+    for (const [index, step] of testCase.steps.entries()) {
+      const what = describeStep(step, index + 1);
+      await perform(page, step, origin, context);
+      const url = `/expected/${step.frames}`;
+      await page.evaluate(loadFrames, url);
+      if (step.do === 'end') {
+        const result = await page.evaluate(watchWipe, {
+          url, steps: step.count, lastUrl: previousFrames, timeoutMs: 15000, width, height,
+        });
+        const mid = result.seen.filter((s) => s >= 2 && s + 2 < step.count).length;
+        const problems = [];
+        if (!result.ended) problems.push('the page never said it had ended');
+        if (result.unexplained) problems.push(`${result.unexplained} of ${result.looks} looks matched no step`);
+        if (result.backwards) problems.push('the wipe went back to an earlier step');
+        if (result.lastStep !== step.count - 1) problems.push('the canvas did not end all black');
+        if (!result.endedShown) problems.push('#ended is not shown with its message');
+        if (mid < 5) problems.push(`only ${mid} mid-sweep steps were seen (${result.seen.join(' ')})`);
+        if (problems.length) throw new Failure(`${what}: ${problems.join('; ')}`);
+        note = `, ${result.seen.length} of the ${step.count} steps seen`;
+      } else {
+        const result = await page.evaluate(waitForFrame, {
+          url, index: 0, timeoutMs: frameTimeoutMs, width, height,
+        });
+        if (result.count) {
+          const picture = await saveCanvas(page, `${testCase.name} ${index + 1}`);
+          throw new Failure(`${what}: ${result.count} pixels differ from the native frame ` +
+            `${step.frames}, the first at (${result.x}, ${result.y}): expected ` +
+            `${hex(result.expected)}, shown ${hex(result.shown)}${picture}`);
+        }
+        if (result.state !== 'running') {
+          throw new Failure(`${what}: the page is "${result.state}", not running`);
+        }
+      }
+      if (errors.length) throw new Failure(`${what}: the page threw: ${errors.join('; ')}`);
+      previousFrames = url;
+    }
+  } finally {
+    // The profile's first page stays, so that the browser keeps a window open.
+    for (const open of context.pages().slice(1)) await open.close();
+  }
+  return note;
+}
+
+const began = performance.now();
+const { server, origin } = await serve({ '/': siteFolder, '/expected/': framesFolder });
+const browser = await launchBrowser();
+let passed = 0;
+let failed = 0;
+try {
+  for (const testCase of cases) {
+    const start = performance.now();
+    try {
+      const note = await runCase(testCase, origin, browser.context);
+      ++passed;
+      console.log(`ok   ${testCase.name} (${((performance.now() - start) / 1000).toFixed(1)} s${note})`);
+    } catch (error) {
+      ++failed;
+      console.log(`FAIL ${testCase.name}: ${error instanceof Failure ? error.message : error.stack}`);
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`web tests in Chromium: ${passed} passed, ${failed} failed, ` +
+  `${((performance.now() - began) / 1000).toFixed(1)} s`);
+process.exit(failed ? 1 : 0);
