@@ -10,7 +10,9 @@
 #include <mutex>
 #include <vector>
 
+#include "display/drawing.h"
 #include "display/input_state.h"
+#include "display/pages.h"
 #include "display/screen.h"
 #include "model/band_tables.h"
 #include "shell/closing_wipe.h"

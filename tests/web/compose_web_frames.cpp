@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/input_state.h"
+#include "display/pages.h"
 #include "e2e/composition.h"
 #include "model/band_painting.h"
 #include "model/band_tables.h"
