@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "display/pages.h"
 #include "display/input_state.h"
+#include "display/pages.h"
 #include "display/screen.h"
 
 // Declared here rather than through emscripten's headers, so that the code checks read
