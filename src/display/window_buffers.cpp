@@ -36,16 +36,16 @@ std::uint8_t* mapBlock() {
     if (mapped == MAP_FAILED) {
         return nullptr;
     }
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + HugePageBytes - 1) & ~(HugePageBytes - 1);
-    const std::uintptr_t end = start + mappedBytes;
-    if (aligned > start) {
-        munmap(mapped, aligned - start);
+    auto* const start = static_cast<std::uint8_t*>(mapped);
+    const auto misalignment = reinterpret_cast<std::uintptr_t>(mapped) % HugePageBytes;
+    const std::size_t lead = misalignment == 0 ? 0 : HugePageBytes - misalignment;
+    std::uint8_t* const base = start + lead;
+    if (lead > 0) {
+        munmap(start, lead);
     }
-    if (end > aligned + BlockBytes) {
-        munmap(reinterpret_cast<void*>(aligned + BlockBytes), end - aligned - BlockBytes);
+    if (lead < HugePageBytes) {
+        munmap(base + BlockBytes, HugePageBytes - lead);
     }
-    auto* base = reinterpret_cast<std::uint8_t*>(aligned);
     // Only a hint: without huge pages the block is faulted in page by page as before.
     madvise(base, BlockBytes, MADV_HUGEPAGE);
     return base;
