@@ -45,7 +45,7 @@ struct WindowBufferAllocator {
             giveBackWindowSizedBuffer(reinterpret_cast<std::uint32_t*>(p))) {
             return;
         }
-        ::operator delete(p, n * sizeof(T));
+        ::operator delete(p);
     }
 
     friend bool operator==(const WindowBufferAllocator&, const WindowBufferAllocator&) {

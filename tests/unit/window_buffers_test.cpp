@@ -27,6 +27,7 @@ TEST(WindowBuffers, SlotsAndScratchAreDisjointAndSlotsAreReused) {
     const std::span<std::uint8_t> scratch = windowBlockScratch();
     EXPECT_GE(scratch.size(), 54 + std::size_t{640} * 3 * 480);
     std::vector<const std::uint8_t*> starts;
+    starts.reserve(slots.size() + 1);
     for (std::uint32_t* slot : slots) {
         starts.push_back(bytesOf(slot));
     }
