@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,6 +86,24 @@ double threadsCpuMs(int pid) {
         }
     }
     return ns / 1e6;
+}
+
+// Minor page faults the process has taken so far (field 10 of /proc/<pid>/stat): each
+// fresh page of memory it touched, which costs CPU time the floor may not pay.
+double minorFaults(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The command name may hold spaces; the fields after it are counted from its ')'.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int n = 3; n <= 10 && fields >> field; ++n) {
+    }
+    return std::strtod(field.c_str(), nullptr);
 }
 
 struct RunFigures {
@@ -183,8 +202,12 @@ int idleOnly(const Image& startFrame) {
 
 }  // namespace
 
-// With --idle, only the idle run.
+// With --idle, only the idle run; with --start-up [pairs], only the start-up pairs with
+// the floor, for trying changes.
 int main(int argc, char** argv) {
+    // "--start-up [pairs]": only the start-up pairs with the floor, for trying changes.
+    const bool startUpOnly = argc > 1 && std::string(argv[1]) == "--start-up";
+    const int startPairs = startUpOnly && argc > 2 ? std::atoi(argv[2]) : 20;
     resetToStartState();
     const Image startFrame = composeFrame();
     if (argc > 1 && std::string(argv[1]) == "--idle") {
@@ -195,13 +218,14 @@ int main(int argc, char** argv) {
     // Start-up, in pairs with the floor: the same run of the same machine, whose load from
     // other work shifts both alike. The order within a pair alternates, so that neither
     // always starts on a machine the other has just warmed.
-    constexpr int startPairs = 20;
     std::vector<double> presentedMs;
     std::vector<double> seenMs;
     std::vector<double> floorMs;
     std::vector<double> pairRatios;
     std::vector<double> cpuMs;
     std::vector<double> floorCpuMs;
+    std::vector<double> faults;
+    std::vector<double> floorFaults;
     const Image floorFrame(PageWidth, PageHeight, floorColour);
     for (int i = 0; i < startPairs; ++i) {
         double tool = -1;
@@ -215,6 +239,7 @@ int main(int argc, char** argv) {
                     presentedMs.push_back(presented);
                     seenMs.push_back(seen);
                     cpuMs.push_back(threadsCpuMs(start.pid()));
+                    faults.push_back(minorFaults(start.pid()));
                 }
             } else {
                 ProgramRun start("", logging, TIRVANE_FLOOR_BINARY);
@@ -222,12 +247,45 @@ int main(int argc, char** argv) {
                 if (floor >= 0) {
                     floorMs.push_back(floor);
                     floorCpuMs.push_back(threadsCpuMs(start.pid()));
+                    floorFaults.push_back(minorFaults(start.pid()));
                 }
             }
         }
         if (tool >= 0 && floor > 0) {
             pairRatios.push_back(tool / floor);
         }
+    }
+    const Spread firstPresented = spreadOf(presentedMs);
+    const Spread firstSeen = spreadOf(seenMs);
+    const Spread floorPresented = spreadOf(floorMs);
+    const Spread ratio = spreadOf(pairRatios);
+    std::printf("first frame presented      %7.1f ms median, %.1f-%.1f ms of %zu starts\n",
+                firstPresented.median, firstPresented.best, firstPresented.worst,
+                firstPresented.count);
+    std::printf("  seen by polling the window %5.1f ms median, %.1f ms worst\n", firstSeen.median,
+                firstSeen.worst);
+    std::printf("  floor (bare SDL2 window)   %5.1f ms median, %.1f-%.1f ms of %zu starts\n",
+                floorPresented.median, floorPresented.best, floorPresented.worst,
+                floorPresented.count);
+    std::printf(
+        "  program / floor            %5.2f of the medians; in pairs %.2f median, "
+        "%.2f-%.2f of %zu\n",
+        floorPresented.median > 0 ? firstPresented.median / floorPresented.median : -1.0,
+        ratio.median, ratio.best, ratio.worst, ratio.count);
+    const Spread cpu = spreadOf(cpuMs);
+    const Spread floorCpu = spreadOf(floorCpuMs);
+    std::printf(
+        "  CPU to the frame seen      %5.1f ms median, %.1f-%.1f ms; floor %.1f ms, "
+        "%.1f-%.1f ms; %.2f of the medians\n",
+        cpu.median, cpu.best, cpu.worst, floorCpu.median, floorCpu.best, floorCpu.worst,
+        floorCpu.median > 0 ? cpu.median / floorCpu.median : -1.0);
+    const Spread fault = spreadOf(faults);
+    const Spread floorFault = spreadOf(floorFaults);
+    std::printf("  minor page faults by then  %5.0f median, %.0f-%.0f; floor %.0f, %.0f-%.0f\n",
+                fault.median, fault.best, fault.worst, floorFault.median, floorFault.best,
+                floorFault.worst);
+    if (startUpOnly) {
+        return 0;
     }
     ProgramRun run("", logging);
     if (firstFrame(run, startFrame).first < 0 || !run.waitForWindow()) {
@@ -283,30 +341,6 @@ int main(int argc, char** argv) {
     run.tapKey(XK_q);
     const auto status = run.waitForExit(6s);
 
-    const Spread firstPresented = spreadOf(presentedMs);
-    const Spread firstSeen = spreadOf(seenMs);
-    const Spread floorPresented = spreadOf(floorMs);
-    const Spread ratio = spreadOf(pairRatios);
-    std::printf("first frame presented      %7.1f ms median, %.1f-%.1f ms of %zu starts\n",
-                firstPresented.median, firstPresented.best, firstPresented.worst,
-                firstPresented.count);
-    std::printf("  seen by polling the window %5.1f ms median, %.1f ms worst\n", firstSeen.median,
-                firstSeen.worst);
-    std::printf("  floor (bare SDL2 window)   %5.1f ms median, %.1f-%.1f ms of %zu starts\n",
-                floorPresented.median, floorPresented.best, floorPresented.worst,
-                floorPresented.count);
-    std::printf(
-        "  program / floor            %5.2f of the medians; in pairs %.2f median, "
-        "%.2f-%.2f of %zu\n",
-        floorPresented.median > 0 ? firstPresented.median / floorPresented.median : -1.0,
-        ratio.median, ratio.best, ratio.worst, ratio.count);
-    const Spread cpu = spreadOf(cpuMs);
-    const Spread floorCpu = spreadOf(floorCpuMs);
-    std::printf(
-        "  CPU to the frame seen      %5.1f ms median, %.1f-%.1f ms; floor %.1f ms, "
-        "%.1f-%.1f ms; %.2f of the medians\n",
-        cpu.median, cpu.best, cpu.worst, floorCpu.median, floorCpu.best, floorCpu.worst,
-        floorCpu.median > 0 ? cpu.median / floorCpu.median : -1.0);
     std::printf("idle, %4.1f s               %7.2f %% of one core, %ld passes sent rows\n",
                 idle.seconds, idle.cpuPercent, idle.passes);
     std::printf("pointer over a menu, %4.1f s %7.2f %% of one core, %ld passes sent rows\n",

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "display/screen.h"
+#include "display/window_buffers.h"
 
 namespace {
 
@@ -297,20 +298,23 @@ Layout checkedLayout(std::span<const std::uint8_t> bytes) {
     return layout;
 }
 
-// The file's bytes, in a mapping of their own rather than on the heap: unmapping gives
-// the memory back to the system at once, where glibc would keep a freed block of a
-// window-sized picture for the whole run. While a BitmapLoadBatch lives, the mapping
-// stays between loads, so start-up faults its pages in once, not at every picture.
+// The file's bytes: in the scratch of the window buffers' block, which start-up faults
+// in anyway, when the file fits there, as every picture of the program does. A larger
+// file gets a mapping of its own rather than heap memory: unmapping gives the memory
+// back to the system at once, where glibc would keep a freed block of that size for
+// the whole run. While a BitmapLoadBatch lives, the mapping stays between loads.
 struct FileBuffer {
     std::uint8_t* data = nullptr;
     std::size_t capacity = 0;
+    bool borrowed = false;  // the block's scratch, never unmapped
 
     void release() {
-        if (data != nullptr) {
+        if (data != nullptr && !borrowed) {
             munmap(data, capacity);
         }
         data = nullptr;
         capacity = 0;
+        borrowed = false;
     }
 
     bool reserve(std::size_t size) {
@@ -318,6 +322,13 @@ struct FileBuffer {
             return true;
         }
         release();
+        const std::span<std::uint8_t> scratch = windowBlockScratch();
+        if (size <= scratch.size()) {
+            data = scratch.data();
+            capacity = scratch.size();
+            borrowed = true;
+            return true;
+        }
         // The read fills every page, so they are mapped in one go, not faulted in one by one.
         void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/window_buffers.h"
+
 using Pixel = std::uint32_t;  // 0x00RRGGBB; only a 32-bit picture file brings a top byte
 
 // Compared on the low 24 bits only.
@@ -108,7 +110,7 @@ private:
 
     int width_;
     int height_;
-    std::vector<Pixel> pixels_;
+    std::vector<Pixel, WindowBufferAllocator<Pixel>> pixels_;
     mutable std::vector<RowState> rowStates_;  // a source row gets its tag when first copied
 };
 

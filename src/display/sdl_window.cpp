@@ -416,10 +416,19 @@ void runDisplay() {
     if (onWayland) {
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
+    // The title setTitle gave meanwhile goes with the window, not in a later request.
+    std::string title;
+    {
+        const std::lock_guard lock(displayLock);
+        if (titlePending) {
+            title = pendingTitle;
+            titlePending = false;
+        }
+    }
     // Hidden until it has its size, so it is mapped once, centred at that size.
-    SDL_Window* window =
-        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PageWidth, PageHeight,
-                         SDL_WINDOW_HIDDEN | (onWayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PageWidth, PageHeight,
+        SDL_WINDOW_HIDDEN | (onWayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
     if (window == nullptr) {
         failToOpen(SDL_GetError());
     }
@@ -444,11 +453,14 @@ void runDisplay() {
         logEvent("opened", {});
     }
     std::vector<SDL_Event> events;
-    std::string title;
+    // The first pass presents before it reads any event: SDL takes milliseconds over the
+    // new window's first events (mapping, focus, the keyboard's state), and the page can
+    // be shown without them.
+    bool firstPass = true;
     while (keepPresenting.load()) {
         events.clear();
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
+        while (!firstPass && SDL_PollEvent(&event) != 0) {
             events.push_back(event);
         }
         bool retitle = false;
@@ -482,7 +494,10 @@ void runDisplay() {
                 logEvent("present", band);
             }
         }
-        waitForWork(xDisplay);
+        if (!firstPass) {
+            waitForWork(xDisplay);
+        }
+        firstPass = false;
     }
     // A window another program destroyed must not be destroyed again: SDL would wait
     // for news of it from the server for ever. The process is ending anyway.
