@@ -394,10 +394,12 @@ TEST_F(LoadBitmap, GivesTheCodeAndLeavesTheImageAsEachOutcomeSays) {
 TEST_F(LoadBitmap, CannotReadADirectoryOrIntoNoImage) {
     Image* image = createImage(2, 2);
     EXPECT_EQ(loadBitmap(dir_, image), BitmapCannotOpen);
+#ifndef _WIN32
     // A named pipe without a writer: refused at once rather than waited on.
     const std::string pipe = dir_ + "/pipe.bmp";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(loadBitmap(pipe, image), BitmapCannotOpen);
+#endif
     EXPECT_EQ(imagePixels(*image), std::vector<Pixel>(4, M));
     destroyImage(image);
     EXPECT_EQ(loadBitmap(write("p.bmp", buildBmp(picture3x3())), nullptr), BitmapCannotOpen);
