@@ -44,8 +44,11 @@ std::atomic<bool> keepPresenting{false};
 // stderr, for the scripts that measure start-up, latency and idle cost.
 bool logPresentation = false;
 
-// Set when another program destroyed the window: nothing can be presented any more.
-bool windowGone = false;
+// Set when another program destroyed the window: nothing can be presented any more, and
+// the next pass asks the program to end, as if the window had been closed. Atomic, since
+// an X error about the window may reach whichever thread talks to X, such as the program
+// thread pushing a wake-up, which holds displayLock.
+std::atomic<bool> windowGone{false};
 
 // How many window pixels a page pixel covers, across and down, once the window has its
 // size. On X11 the pointer arrives in window pixels and is mapped back by the same
@@ -181,13 +184,11 @@ std::string describeDisplayFailure() {
 }
 
 // A protocol error is no reason to end: Xlib's default would exit() from this thread.
-// Our own window destroyed by another program is the desktop closing it, so it asks
-// the program to end as a close request does; any other error is only reported.
+// Our own window destroyed by another program is the desktop closing it, which the next
+// pass turns into a close request; any other error is only reported.
 int onProtocolError(Display* /*display*/, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->resourceid == programWindow) {
         windowGone = true;
-        const std::lock_guard lock(displayLock);
-        feedCloseRequest();
         return 0;
     }
     static bool reported = false;
@@ -385,7 +386,6 @@ void feedEvent(const SDL_Event& event) {
         case SDL_SYSWMEVENT:
             if (destroyedByAnother(*event.syswm.msg)) {
                 windowGone = true;
-                feedCloseRequest();  // the desktop took the window away: as if closed
             }
             break;
         case SDL_WINDOWEVENT:
@@ -503,15 +503,19 @@ void runDisplay() {
     {
         const std::lock_guard lock(displayLock);
         setShownPageWatcher([] {
-            SDL_Event wake{};
-            wake.type = wakeEventType;
-            SDL_PushEvent(&wake);
+            // On X11 the wake-up is a message to the window, which must exist.
+            if (!windowGone) {
+                SDL_Event wake{};
+                wake.type = wakeEventType;
+                SDL_PushEvent(&wake);
+            }
         });
     }
     // SDL's Wayland driver may miss a wake-up while it waits, so there passes come often.
     const bool canWaitLong = !onWayland;
     std::vector<SDL_Event> events;
     std::string title;
+    bool goneReported = false;
     while (keepPresenting.load()) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
@@ -532,6 +536,10 @@ void runDisplay() {
             band = takeShownPageChanges();
             if (windowGone) {
                 band = {};
+                if (!goneReported) {
+                    feedCloseRequest();  // the desktop took the window away: as if closed
+                    goneReported = true;
+                }
             }
             if (!band.empty()) {
                 copyRows(surface, band);
