@@ -70,7 +70,7 @@ double wineServerCpuMs() {
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         std::ifstream comm(entry.path() / "comm");
         std::string name;
-        if (!(comm >> name) || name != "wineserver") {
+        if (!(comm >> name) || !name.starts_with("wineserver")) {
             continue;
         }
         std::ifstream statFile(entry.path() / "stat");
