@@ -511,7 +511,8 @@ void runDisplay() {
             }
         });
     }
-    // SDL's Wayland driver may miss a wake-up while it waits, so there passes come often.
+    // X11 and Windows wait in SDL for input and the wake-up alike, so an idle pass comes
+    // only every idlePassMs; Wayland keeps the short pause it had before such a wait.
     const bool canWaitLong = !onWayland;
     std::vector<SDL_Event> events;
     std::string title;
