@@ -3,11 +3,13 @@
 // same environment and hints), with no pictures to read and nothing to compose. It
 // logs its presentation as the program does under TIRVANE_PRESENT_LOG, so the figures
 // tool times both the same way. Any key or a close request ends it.
+// The program's own main, as in the tool, rather than SDL's replacement on Windows.
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -15,10 +17,11 @@ namespace {
 constexpr Uint32 floorColour = 0x336699;
 
 void logPresent() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "present %lld.%06ld rows 0-479\n", static_cast<long long>(now.tv_sec),
-                 now.tv_nsec / 1000);
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    std::fprintf(stderr, "present %lld.%06lld rows 0-479\n", static_cast<long long>(now / 1000000),
+                 static_cast<long long>(now % 1000000));
 }
 
 void present(SDL_Window* window, SDL_Surface* surface) {
@@ -32,12 +35,17 @@ void present(SDL_Window* window, SDL_Surface* surface) {
 }  // namespace
 
 int main() {
+    SDL_SetMainReady();
+#ifdef _WIN32
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
+#else
     setenv("XCOMPOSEFILE", "/dev/null", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "floor_window: %s\n", SDL_GetError());
         return 1;

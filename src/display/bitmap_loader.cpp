@@ -13,9 +13,14 @@
 #include <mutex>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#endif
 
 #include "display/screen.h"
 #include "display/window_buffers.h"
@@ -310,7 +315,11 @@ struct FileBuffer {
 
     void release() {
         if (data != nullptr && !borrowed) {
+#ifdef _WIN32
+            VirtualFree(data, 0, MEM_RELEASE);
+#else
             munmap(data, capacity);
+#endif
         }
         data = nullptr;
         capacity = 0;
@@ -329,12 +338,19 @@ struct FileBuffer {
             borrowed = true;
             return true;
         }
+#ifdef _WIN32
+        void* mapped = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (mapped == nullptr) {
+            return false;
+        }
+#else
         // The read fills every page, so they are mapped in one go, not faulted in one by one.
         void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (mapped == MAP_FAILED) {
             return false;
         }
+#endif
         data = static_cast<std::uint8_t*>(mapped);
         capacity = size;
         return true;
@@ -344,11 +360,18 @@ struct FileBuffer {
 FileBuffer fileBuffer;
 int openBatches = 0;
 
+#ifdef _WIN32
+// Binary, or the C library would turn every CR LF of the picture into LF.
+constexpr int openFlags = O_RDONLY | O_BINARY;
+#else
+// Not blocking: a named pipe would otherwise hold the open until a writer came.
+constexpr int openFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+#endif
+
 // Reads the whole file into fileBuffer and gives its bytes; BitmapLoaded, or the code
 // for a file we will not decode.
 int readFile(const std::string& path, std::span<const std::uint8_t>& bytes) {
-    // Not blocking: a named pipe would otherwise hold the open until a writer came.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open(path.c_str(), openFlags);
     if (fd < 0) {
         return BitmapCannotOpen;
     }

@@ -2,20 +2,23 @@
 // thread of its own. Every pass it drains the window system's events, feeds them to
 // the input rules and copies the changed rows of the shown page into the window,
 // holding the display lock only for the in-memory part, never across a call that
-// may wait on the window system.
+// may wait on the window system. On X11 it also keeps the rules of that system: its
+// errors, a window destroyed by another program, the desktop's scale.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 
+#if TIRVANE_WITH_X11
+#include <X11/Xlib.h>
 #include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,10 +44,11 @@ std::atomic<bool> keepPresenting{false};
 // stderr, for the scripts that measure start-up, latency and idle cost.
 bool logPresentation = false;
 
-// The X window of the program, for telling errors and events about it from others.
-Window programWindow = 0;
-// Set when another program destroyed the window: nothing can be presented any more.
-bool windowGone = false;
+// Set when another program destroyed the window: nothing can be presented any more, and
+// the next pass asks the program to end, as if the window had been closed. Atomic, since
+// an X error about the window may reach whichever thread talks to X, such as the program
+// thread pushing a wake-up, which holds displayLock.
+std::atomic<bool> windowGone{false};
 
 // How many window pixels a page pixel covers, across and down, once the window has its
 // size. On X11 the pointer arrives in window pixels and is mapped back by the same
@@ -59,16 +63,17 @@ constexpr int frameAllowanceHeight = 48;
 // More than any settings manager writes; a longer blob is cut and so ignored.
 constexpr long maxSettingsBytes = 1 << 16;
 
-// Written when a change reaches the shown page, so that the display thread presents
-// it at once instead of at its next timed pass.
-int wakeFd = -1;
+// Pushed when a change reaches the shown page, so that the display thread, waiting in
+// SDL for events, presents it at once instead of at its next timed pass.
+Uint32 wakeEventType = 0;
 
 // A line of the presentation log: what happened, on the monotonic clock, and the rows.
 void logEvent(const char* what, const RowBand& band) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "%s %lld.%06ld rows %d-%d\n", what, static_cast<long long>(now.tv_sec),
-                 now.tv_nsec / 1000, band.first, band.last);
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    std::fprintf(stderr, "%s %lld.%06lld rows %d-%d\n", what, static_cast<long long>(now / 1000000),
+                 static_cast<long long>(now % 1000000), band.first, band.last);
 }
 
 // Written by setTitle under displayLock; applied by the display thread.
@@ -152,87 +157,22 @@ int buttonBit(Uint8 button) {
     }
 }
 
-// Called with displayLock held.
-void feedEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_MOUSEMOTION:
-            feedPointerMoved(toPagePosition(event.motion.x, pointerScale),
-                             toPagePosition(event.motion.y, pointerScale));
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            feedPointerMoved(toPagePosition(event.button.x, pointerScale),
-                             toPagePosition(event.button.y, pointerScale));
-            feedButton(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
-            break;
-        case SDL_MOUSEWHEEL:
-            feedWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
-                                                                      : event.wheel.y);
-            break;
-        case SDL_KEYDOWN:
-            feedKeyDown(event.key.keysym.sym);
-            break;
-        case SDL_SYSWMEVENT:
-            if (event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
-                event.syswm.msg->msg.x11.event.type == DestroyNotify &&
-                event.syswm.msg->msg.x11.event.xdestroywindow.window == programWindow) {
-                windowGone = true;
-                feedCloseRequest();  // the desktop took the window away: as if closed
-            }
-            break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    feedActivation(true);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    feedActivation(false);
-                    break;
-                case SDL_WINDOWEVENT_LEAVE:
-                    feedPointerLeft();
-                    break;
-                case SDL_WINDOWEVENT_CLOSE:
-                    feedCloseRequest();  // the window stays open until the program ends
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    requestFullRepaint();
-                    break;
-                default:
-                    break;
-            }
-            break;
-        default:
-            break;
-    }
+// Without a window the program can show nothing and read no key, so it ends here,
+// whatever start-up step the program thread is at; exit() would wait for this thread.
+[[noreturn]] void failToOpen(const std::string& reason) {
+    std::fprintf(stderr, "tirvane: cannot open a window: %s\n", reason.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
-// Copies rows of the shown page into the window surface, each pixel as a presentScale
-// block; displayLock held.
-void copyRows(SDL_Surface* surface, const RowBand& band) {
-    const Image& page = pageImage(shownPageNumber());
-    auto* target = static_cast<Uint8*>(surface->pixels) +
-                   static_cast<std::ptrdiff_t>(band.first) * presentScale * surface->pitch;
-    const Uint32 format = surface->format->format;
-    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        copyScaledRows(page, band.first, band.last, presentScale, target, surface->pitch);
-        return;
-    }
-    // Any other surface format is converted, at a scale from a widened copy of the band.
-    const int rows = (band.last - band.first + 1) * presentScale;
-    const int width = PageWidth * presentScale;
-    const int pitch = width * static_cast<int>(sizeof(Pixel));
-    const Pixel* source = page.row(band.first);
-    static std::vector<Pixel> widened;
-    if (presentScale > 1) {
-        widened.resize(static_cast<std::size_t>(width) * rows);
-        copyScaledRows(page, band.first, band.last, presentScale,
-                       reinterpret_cast<Uint8*>(widened.data()), pitch);
-        source = widened.data();
-    }
-    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGB888, source, pitch, format, target,
-                      surface->pitch);
+#if TIRVANE_WITH_X11
+
+// The X window of the program, for telling errors and events about it from others.
+Window programWindow = 0;
+
+bool destroyedByAnother(const SDL_SysWMmsg& message) {
+    return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
+           message.msg.x11.event.xdestroywindow.window == programWindow;
 }
 
 std::string describeDisplayFailure() {
@@ -244,13 +184,11 @@ std::string describeDisplayFailure() {
 }
 
 // A protocol error is no reason to end: Xlib's default would exit() from this thread.
-// Our own window destroyed by another program is the desktop closing it, so it asks
-// the program to end as a close request does; any other error is only reported.
+// Our own window destroyed by another program is the desktop closing it, which the next
+// pass turns into a close request; any other error is only reported.
 int onProtocolError(Display* /*display*/, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->resourceid == programWindow) {
         windowGone = true;
-        const std::lock_guard lock(displayLock);
-        feedCloseRequest();
         return 0;
     }
     static bool reported = false;
@@ -271,16 +209,7 @@ int onDisplayLost(Display* /*display*/) {
     _exit(1);
 }
 
-// Without a window the program can show nothing and read no key, so it ends here,
-// whatever start-up step the program thread is at; exit() would wait for this thread.
-[[noreturn]] void failToOpen(const std::string& reason) {
-    std::fprintf(stderr, "tirvane: cannot open a window: %s\n", reason.c_str());
-    std::fflush(stderr);
-    _exit(1);
-}
-
-// The X connection, to wait on together with the wake-up, and the program's X window;
-// nullptr on another window system.
+// The X connection and the program's X window; nullptr on another window system.
 Display* attachToX(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -371,23 +300,157 @@ bool waylandExpected() {
     return (x == nullptr || *x == 0) && wayland != nullptr && *wayland != 0;
 }
 
-// Sleeps until the window system has input or the shown page has changed, so a change
-// is presented at once; with neither, a pass still comes every idlePassMs.
-void waitForWork(Display* xDisplay) {
-    // Events Xlib has already read off the connection would not wake poll().
-    if (xDisplay != nullptr && XPending(xDisplay) > 0) {
+// Which of SDL's drivers may serve the window: only those that give a desktop window, since
+// SDL would otherwise fall back to an off-screen driver and the program would run on,
+// showing nothing to anyone.
+const char* windowDrivers() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland != nullptr && *wayland != 0 ? "x11,wayland" : "x11";
+}
+
+// Attaches the X11 rules to the still hidden window, when X11 serves it.
+void followWindowSystemRules(SDL_Window* window) {
+    Display* xDisplay = attachToX(window);
+    if (xDisplay != nullptr) {
+        XSetIOErrorHandler(onDisplayLost);
+        XSetErrorHandler(onProtocolError);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to learn of the window's destruction
+        applyDesktopScale(window, xDisplay);
+    }
+}
+
+// Keys are read as key codes, never as composed text, so the locale's compose table, whose
+// parsing is three quarters of the work of opening the window, is not loaded. Nothing here
+// needs D-Bus (the screen saver is left alone, keys are not composed), yet SDL connects to
+// the session bus. Without one, libdbus would run dbus-launch on every start, which can
+// leave a bus daemon behind after the tool has ended.
+void prepareEnvironment() {
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+#else  // Windows
+
+bool destroyedByAnother(const SDL_SysWMmsg& /*message*/) {
+    return false;
+}
+
+std::string describeDisplayFailure() {
+    return SDL_GetError();
+}
+
+bool waylandExpected() {
+    return false;
+}
+
+const char* windowDrivers() {
+    return "windows";
+}
+
+// Windows itself scales a program that does not claim to know the screen's DPI.
+void followWindowSystemRules(SDL_Window* /*window*/) {}
+
+// The pictures lie in Resources/ beside the executable, and a double-click or a shortcut
+// may start it anywhere: the folder of the executable becomes the working directory.
+void prepareEnvironment() {
+    if (char* base = SDL_GetBasePath()) {
+        std::error_code ignored;
+        std::filesystem::current_path(std::filesystem::path(reinterpret_cast<const char8_t*>(base)),
+                                      ignored);
+        SDL_free(base);
+    }
+}
+
+#endif
+
+// Called with displayLock held.
+void feedEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            feedPointerMoved(toPagePosition(event.motion.x, pointerScale),
+                             toPagePosition(event.motion.y, pointerScale));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            feedPointerMoved(toPagePosition(event.button.x, pointerScale),
+                             toPagePosition(event.button.y, pointerScale));
+            feedButton(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL:
+            feedWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                      : event.wheel.y);
+            break;
+        case SDL_KEYDOWN:
+            feedKeyDown(event.key.keysym.sym);
+            break;
+        case SDL_SYSWMEVENT:
+            if (destroyedByAnother(*event.syswm.msg)) {
+                windowGone = true;
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    feedActivation(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    feedActivation(false);
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    feedPointerLeft();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    feedCloseRequest();  // the window stays open until the program ends
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    requestFullRepaint();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// Copies rows of the shown page into the window surface, each pixel as a presentScale
+// block; displayLock held.
+void copyRows(SDL_Surface* surface, const RowBand& band) {
+    const Image& page = pageImage(shownPageNumber());
+    auto* target = static_cast<Uint8*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(band.first) * presentScale * surface->pitch;
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        copyScaledRows(page, band.first, band.last, presentScale, target, surface->pitch);
         return;
     }
-    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
-    nfds_t count = 1;
-    if (xDisplay != nullptr) {
-        fds[1].fd = ConnectionNumber(xDisplay);
-        count = 2;
+    // Any other surface format is converted, at a scale from a widened copy of the band.
+    const int rows = (band.last - band.first + 1) * presentScale;
+    const int width = PageWidth * presentScale;
+    const int pitch = width * static_cast<int>(sizeof(Pixel));
+    const Pixel* source = page.row(band.first);
+    static std::vector<Pixel> widened;
+    if (presentScale > 1) {
+        widened.resize(static_cast<std::size_t>(width) * rows);
+        copyScaledRows(page, band.first, band.last, presentScale,
+                       reinterpret_cast<Uint8*>(widened.data()), pitch);
+        source = widened.data();
     }
-    const int timeout = static_cast<int>(xDisplay != nullptr ? idlePassMs : passPauseMs);
-    if (poll(fds, count, timeout) > 0 && (fds[0].revents & POLLIN) != 0) {
-        eventfd_t wakeups = 0;
-        eventfd_read(wakeFd, &wakeups);
+    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGB888, source, pitch, format, target,
+                      surface->pitch);
+}
+
+// Sleeps until the window system has input or the shown page has changed, so a change
+// is presented at once; with neither, a pass still comes every idlePassMs. An event
+// that ends the wait is kept for the next pass.
+void waitForWork(bool canWaitLong, std::vector<SDL_Event>& events) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(canWaitLong ? idlePassMs : passPauseMs)) !=
+        0) {
+        events.push_back(event);
     }
 }
 
@@ -403,13 +466,11 @@ void runDisplay() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Leave SIGINT and SIGTERM to their usual meaning instead of turning them into events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Only drivers that give a desktop window: SDL would otherwise fall back to an
-    // off-screen driver and the program would run on, showing nothing to anyone.
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != 0 ? "x11,wayland" : "x11");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, windowDrivers());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         failToOpen(describeDisplayFailure());
     }
+    wakeEventType = SDL_RegisterEvents(1);
     // On Wayland the compositor scales the window by the output's integer scale and
     // reports the pointer in page positions; on X11 the window is sized here.
     const bool onWayland = std::string_view(SDL_GetCurrentVideoDriver()) == "wayland";
@@ -432,13 +493,7 @@ void runDisplay() {
     if (window == nullptr) {
         failToOpen(SDL_GetError());
     }
-    Display* xDisplay = attachToX(window);
-    if (xDisplay != nullptr) {
-        XSetIOErrorHandler(onDisplayLost);
-        XSetErrorHandler(onProtocolError);
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to learn of the window's destruction
-        applyDesktopScale(window, xDisplay);
-    }
+    followWindowSystemRules(window);
     SDL_ShowWindow(window);
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {
@@ -447,18 +502,34 @@ void runDisplay() {
     // On X11 the surface has the size given above. A high-DPI Wayland surface may come
     // in the output's pixels, while the pointer still arrives in page positions.
     presentScale = std::max(1, std::min(surface->w / PageWidth, surface->h / PageHeight));
-    pointerScale = xDisplay != nullptr ? presentScale : 1;
+    pointerScale = onWayland ? 1 : presentScale;
     SDL_RaiseWindow(window);
     if (logPresentation) {
         logEvent("opened", {});
     }
+    // From here a change of the shown page wakes this thread. It fires under displayLock,
+    // for the first change after each pass has taken them, so one wake-up waits at most.
+    {
+        const std::lock_guard lock(displayLock);
+        setShownPageWatcher([] {
+            // On X11 the wake-up is a message to the window, which must exist.
+            if (!windowGone) {
+                SDL_Event wake{};
+                wake.type = wakeEventType;
+                SDL_PushEvent(&wake);
+            }
+        });
+    }
+    // X11 and Windows wait in SDL for input and the wake-up alike, so an idle pass comes
+    // only every idlePassMs; Wayland keeps the short pause it had before such a wait.
+    const bool canWaitLong = !onWayland;
     std::vector<SDL_Event> events;
     // The first pass presents before it reads any event: SDL takes milliseconds over the
     // new window's first events (mapping, focus, the keyboard's state), and the page can
     // be shown without them.
     bool firstPass = true;
+    bool goneReported = false;
     while (keepPresenting.load()) {
-        events.clear();
         SDL_Event event;
         while (!firstPass && SDL_PollEvent(&event) != 0) {
             events.push_back(event);
@@ -478,6 +549,10 @@ void runDisplay() {
             band = takeShownPageChanges();
             if (windowGone) {
                 band = {};
+                if (!goneReported) {
+                    feedCloseRequest();  // the desktop took the window away: as if closed
+                    goneReported = true;
+                }
             }
             if (!band.empty()) {
                 copyRows(surface, band);
@@ -494,10 +569,15 @@ void runDisplay() {
                 logEvent("present", band);
             }
         }
+        events.clear();
         if (!firstPass) {
-            waitForWork(xDisplay);
+            waitForWork(canWaitLong, events);
         }
         firstPass = false;
+    }
+    {
+        const std::lock_guard lock(displayLock);
+        setShownPageWatcher(nullptr);
     }
     // A window another program destroyed must not be destroyed again: SDL would wait
     // for news of it from the server for ever. The process is ending anyway.
@@ -526,17 +606,7 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
         resetInputState();
         requestFullRepaint();
     }
-    // Keys are read as key codes, never as composed text, so the locale's compose table,
-    // whose parsing is three quarters of the work of opening the window, is not loaded.
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
-    // Nothing here needs D-Bus (the screen saver is left alone, keys are not composed),
-    // yet SDL connects to the session bus. Without one, libdbus would run dbus-launch on
-    // every start, which can leave a bus daemon behind after the tool has ended.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-    wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd >= 0) {
-        setShownPageWatcher([] { eventfd_write(wakeFd, 1); });
-    }
+    prepareEnvironment();
     const char* log = std::getenv("TIRVANE_PRESENT_LOG");
     logPresentation = log != nullptr && *log != 0 && *log != '0';
     keepPresenting.store(true);

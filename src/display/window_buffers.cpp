@@ -8,7 +8,12 @@
 #include <array>
 #include <mutex>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -27,6 +32,14 @@ struct Block {
 
 std::mutex blockLock;
 
+#ifdef _WIN32
+// Large pages need a privilege that a program run by a user lacks; the block is still
+// one allocation, its pages faulted in as they are first used.
+std::uint8_t* mapBlock() {
+    return static_cast<std::uint8_t*>(
+        VirtualAlloc(nullptr, BlockBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+#else
 // Aligned to a huge page, so that each of the three can be one; the spare address
 // range around it is handed back.
 std::uint8_t* mapBlock() {
@@ -50,6 +63,7 @@ std::uint8_t* mapBlock() {
     madvise(base, BlockBytes, MADV_HUGEPAGE);
     return base;
 }
+#endif
 
 // Called with blockLock held.
 Block& block() {

@@ -297,6 +297,26 @@ void XSession::useScreen(int width, int height) {
 
 // ---- ProgramRun ----
 
+namespace {
+
+// The command that starts the program under test: the one built beside these tests, or
+// the words of TIRVANE_E2E_PROGRAM, such as "wine64 build/windows/tirvane.exe", so the
+// same tests drive another build of it.
+std::vector<std::string> programCommand() {
+    const char* setting = std::getenv("TIRVANE_E2E_PROGRAM");
+    if (setting == nullptr || *setting == 0) {
+        return {TIRVANE_BINARY};
+    }
+    std::vector<std::string> words;
+    std::istringstream text(setting);
+    for (std::string word; text >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+}  // namespace
+
 ProgramRun::ProgramRun(const std::string& workingDirectory,
                        const std::vector<std::string>& extraEnvironment, const std::string& program,
                        const std::vector<std::string>& arguments) {
@@ -308,7 +328,7 @@ ProgramRun::ProgramRun(const std::string& workingDirectory,
     }
     stderrPath_ = path;
     started_ = Clock::now();
-    std::vector<std::string> argv = {program.empty() ? TIRVANE_BINARY : program};
+    std::vector<std::string> argv = program.empty() ? programCommand() : std::vector{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_ = spawn(argv, workingDirectory.empty() ? TIRVANE_SOURCE_DIR : workingDirectory,
                  extraEnvironment, stderrPath_);
