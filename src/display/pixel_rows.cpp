@@ -1,6 +1,8 @@
 // The row loops that every drawImage and whole-row copy ends in. Each comes as a plain
 // loop and, where the processor has them, in SSE2 and AVX2 forms with the same channel
 // arithmetic; each says whether it changed a pixel, which the shown page's record needs.
+// A browser build gets the SSE2 forms as WebAssembly's 128-bit vectors, through the
+// compiler's translation of the SSE2 intrinsics; AVX2 is x86's alone.
 #include "display/pixel_rows.h"
 
 #include <algorithm>
@@ -9,6 +11,10 @@
 #include <cstring>
 
 #if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#define TIRVANE_ROWS_AVX2 1
 #include <immintrin.h>
 #endif
 
@@ -22,6 +28,30 @@ inline Pixel blendChannels(Pixel s, Pixel t, int k) {
     const Pixel redBlue = (((t & 0xFF00FF) * tk + (s & 0xFF00FF) * sk) >> 8) & 0xFF00FF;
     const Pixel green = (((t & 0x00FF00) * tk + (s & 0x00FF00) * sk) >> 8) & 0x00FF00;
     return redBlue | green;
+}
+
+bool maskedRowPlain(Pixel* t, const Pixel* s, std::size_t count) {
+    bool changed = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pixel colour = s[i] & RgbBits;
+        if (colour != MaskColour) {
+            changed |= t[i] != colour;
+            t[i] = colour;
+        }
+    }
+    return changed;
+}
+
+bool blendRowPlain(Pixel* t, const Pixel* s, std::size_t count, int k) {
+    bool changed = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((s[i] & RgbBits) != MaskColour) {
+            const Pixel colour = blendChannels(s[i], t[i], k);
+            changed |= t[i] != colour;
+            t[i] = colour;
+        }
+    }
+    return changed;
 }
 
 #if defined(__SSE2__)
@@ -94,7 +124,9 @@ bool blendRowSse2(Pixel* t, const Pixel* s, std::size_t count, int k) {
     }
     return changed;
 }
+#endif
 
+#if defined(TIRVANE_ROWS_AVX2)
 // The same rows eight pixels at a time where the processor has AVX2; unpacking and
 // packing work within each 128-bit half, so the channel arithmetic is the same.
 __attribute__((target("avx2"))) bool maskedRowAvx2(Pixel* t, const Pixel* s, std::size_t count) {
@@ -145,20 +177,58 @@ __attribute__((target("avx2"))) bool blendRowAvx2(Pixel* t, const Pixel* s, std:
     return blendRowSse2(t + i, s + i, count - i, k) || changed;
 }
 
-const bool haveAvx2 = __builtin_cpu_supports("avx2") != 0;
-bool useAvx2 = haveAvx2;
+#endif
+
+RowForm widestForm() {
+#if defined(TIRVANE_ROWS_AVX2)
+    if (__builtin_cpu_supports("avx2") != 0) {
+        return RowForm::Avx2;
+    }
+#endif
+#if defined(__SSE2__)
+    return RowForm::Sse2;
+#else
+    return RowForm::Plain;
+#endif
+}
+
+const RowForm widest = widestForm();
+RowForm rowForm = widest;
 
 bool maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
-    return useAvx2 ? maskedRowAvx2(t, s, count) : maskedRowSse2(t, s, count);
+    switch (rowForm) {
+#if defined(TIRVANE_ROWS_AVX2)
+        case RowForm::Avx2:
+            return maskedRowAvx2(t, s, count);
+#endif
+#if defined(__SSE2__)
+        case RowForm::Sse2:
+            return maskedRowSse2(t, s, count);
+#endif
+        default:
+            return maskedRowPlain(t, s, count);
+    }
 }
 
 bool blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
-    return useAvx2 ? blendRowAvx2(t, s, count, k) : blendRowSse2(t, s, count, k);
+    switch (rowForm) {
+#if defined(TIRVANE_ROWS_AVX2)
+        case RowForm::Avx2:
+            return blendRowAvx2(t, s, count, k);
+#endif
+#if defined(__SSE2__)
+        case RowForm::Sse2:
+            return blendRowSse2(t, s, count, k);
+#endif
+        default:
+            return blendRowPlain(t, s, count, k);
+    }
 }
 
 // The first column at which the rows differ, or count.
 std::size_t firstDifference(const Pixel* a, const Pixel* b, std::size_t count) {
     std::size_t i = 0;
+#if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
         const __m128i equal =
             _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
@@ -167,44 +237,12 @@ std::size_t firstDifference(const Pixel* a, const Pixel* b, std::size_t count) {
             break;
         }
     }
-    while (i < count && a[i] == b[i]) {
-        ++i;
-    }
-    return i;
-}
-#else
-bool maskedRow(Pixel* t, const Pixel* s, std::size_t count) {
-    bool changed = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Pixel colour = s[i] & RgbBits;
-        if (colour != MaskColour) {
-            changed |= t[i] != colour;
-            t[i] = colour;
-        }
-    }
-    return changed;
-}
-
-bool blendRow(Pixel* t, const Pixel* s, std::size_t count, int k) {
-    bool changed = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if ((s[i] & RgbBits) != MaskColour) {
-            const Pixel colour = blendChannels(s[i], t[i], k);
-            changed |= t[i] != colour;
-            t[i] = colour;
-        }
-    }
-    return changed;
-}
-
-std::size_t firstDifference(const Pixel* a, const Pixel* b, std::size_t count) {
-    std::size_t i = 0;
-    while (i < count && a[i] == b[i]) {
-        ++i;
-    }
-    return i;
-}
 #endif
+    while (i < count && a[i] == b[i]) {
+        ++i;
+    }
+    return i;
+}
 
 // The first column whose pixel is not MaskColour (on the low 24 bits), or count.
 std::size_t firstVisible(const Pixel* s, std::size_t count) {
@@ -254,12 +292,20 @@ bool copyPixels(Pixel* t, const Pixel* s, std::size_t count, bool compare) {
         std::memcpy(t, s, count * sizeof(Pixel));
         return true;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser's C library compares byte by byte, far slower than the vector scan.
+    const std::size_t from = firstDifference(t, s, count);
+    if (from == count) {
+        return false;
+    }
+#else
     // memcmp is the fastest answer for the common unchanged row; a changed row is
     // copied from its first differing pixel.
     if (std::memcmp(t, s, count * sizeof(Pixel)) == 0) {
         return false;
     }
     const std::size_t from = firstDifference(t, s, count);
+#endif
     std::memcpy(t + from, s + from, (count - from) * sizeof(Pixel));
     return true;
 }
@@ -354,12 +400,14 @@ Pixel blendPixel(Pixel source, Pixel target, int alpha) {
     return blendChannels(source, target, alpha + 1);
 }
 
-bool useWideVectors(bool enabled) {
-#if defined(__SSE2__)
-    useAvx2 = enabled && haveAvx2;
-    return useAvx2;
-#else
-    (void)enabled;
-    return false;
-#endif
+bool useRowForm(RowForm form) {
+    if (form > widest) {
+        return false;
+    }
+    rowForm = form;
+    return true;
+}
+
+RowForm widestRowForm() {
+    return widest;
 }

@@ -16,6 +16,12 @@ RowBand drawRows(Image& target, bool trackChanges, int x, int y, const Image& so
 // The Blend rule for one 0x00RRGGBB pair: each channel t + floor((s - t) * (alpha + 1) / 256).
 Pixel blendPixel(Pixel source, Pixel target, int alpha);
 
-// Lets tests run the drawing loops without the widest vectors the processor has, so
-// both forms are proven; true when the widest are in use afterwards.
-bool useWideVectors(bool enabled);
+// The forms of the Masked and Blend row loops, narrowest first: plain C++ everywhere,
+// SSE2 on x86 and (as WebAssembly's vectors) in a browser, AVX2 where the processor has it.
+enum class RowForm { Plain, Sse2, Avx2 };
+
+// Lets tests run the row loops in each form, so every form is proven against the same
+// rule; false, leaving the form as it was, when this build or processor lacks it.
+bool useRowForm(RowForm form);
+// The form the loops use unless told otherwise: the widest this build and processor have.
+RowForm widestRowForm();

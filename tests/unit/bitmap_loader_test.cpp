@@ -394,7 +394,8 @@ TEST_F(LoadBitmap, GivesTheCodeAndLeavesTheImageAsEachOutcomeSays) {
 TEST_F(LoadBitmap, CannotReadADirectoryOrIntoNoImage) {
     Image* image = createImage(2, 2);
     EXPECT_EQ(loadBitmap(dir_, image), BitmapCannotOpen);
-#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)  // node's file system and Windows have no named pipes
+// Neither node's file system, under the web build, nor Windows has named pipes.
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
     // A named pipe without a writer: refused at once rather than waited on.
     const std::string pipe = dir_ + "/pipe.bmp";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);

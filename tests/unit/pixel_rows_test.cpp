@@ -1,4 +1,6 @@
-// The row loops' arithmetic: the Blend rule in every vector form and at the extremes of alpha.
+// The row loops' arithmetic: the Blend rule in every form of the loops (plain, and the
+// vector forms this build has: x86's, or WebAssembly's in the browser build) and at the
+// extremes of alpha.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -34,21 +36,28 @@ TEST(Blend, ChannelRuleAtAlpha128) {
 }
 
 // Every pair of channel values, at several alphas and with MaskColour pixels among
-// them, through each vector width the machine offers, against the rule in integers.
-TEST(Blend, EveryChannelPairMatchesTheRuleInEveryVectorForm) {
+// them, through each form of the loops the build and machine offer, against the rule in
+// integers: so the vector forms equal the plain one for Blend and Masked alike.
+TEST(Blend, EveryChannelPairMatchesTheRuleInEveryLoopForm) {
     const auto rule = [](int s, int t, int k) {
         const int d = (s - t) * k;
         return t + (d >= 0 ? d / 256 : -((-d + 255) / 256));  // floor division
     };
     constexpr int width = 253;  // not a multiple of any vector width: the tails run too
     constexpr int height = 260;
-    for (const bool wide : {false, true}) {
-        const bool widened = useWideVectors(wide);
-        if (wide && !widened) {
-            continue;  // this machine has only the narrow form
+    const RowForm widest = widestRowForm();
+#if defined(__SSE2__)
+    // A build for x86 or the browser's vectors that fell back to the plain loops would
+    // pass the rule and prove nothing of its vector form.
+    EXPECT_GE(widest, RowForm::Sse2);
+#endif
+    for (const RowForm form : {RowForm::Plain, RowForm::Sse2, RowForm::Avx2}) {
+        if (!useRowForm(form)) {
+            continue;  // not in this build or on this processor
         }
         for (const int alpha : {1, 64, 128, 200, 255}) {
-            SCOPED_TRACE(::testing::Message() << "alpha " << alpha << (wide ? " wide" : " narrow"));
+            SCOPED_TRACE(::testing::Message()
+                         << "alpha " << alpha << ", form " << static_cast<int>(form));
             Image source(width, height, 0);
             Image target(width, height, 0);
             for (int y = 0; y < height; ++y) {
@@ -93,7 +102,7 @@ TEST(Blend, EveryChannelPairMatchesTheRuleInEveryVectorForm) {
             }
         }
     }
-    useWideVectors(true);
+    useRowForm(widest);
 }
 
 TEST(Blend, ExtremeAlphas) {

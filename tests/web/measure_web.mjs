@@ -192,9 +192,19 @@ function cpuMs(pid) {
   return ns / 1e6;
 }
 
-async function browserIdle({ context, profile }, origin) {
+// The idle floor: a page that only wakes every 20 ms, as the tool's loop does, and does
+// nothing else; what a browser costs for the wake-ups alone.
+const idleFloorPage = `<!doctype html><body data-state="running">
+<canvas id="screen" width="640" height="480"></canvas><script>
+const context = document.getElementById('screen').getContext('2d', { alpha: false });
+context.putImageData(new ImageData(new Uint8ClampedArray(640 * 480 * 4).fill(200), 640, 480), 0, 0);
+function wake() { setTimeout(wake, 20); }
+wake();
+</script>`;
+
+async function browserIdle({ context, profile }, url) {
   const page = await focusedPage(context);
-  await page.goto(`${origin}/`);
+  await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 20000 });
   const ours = rendererPids(profile);
   // As the desktop figure: the pointer resting on the picture, away from the controls.
@@ -230,9 +240,11 @@ async function idle(browser, origin) {
   const desktop = [];
   const renderer = [];
   const mainThread = [];
+  const floor = [];
   for (let round = 0; round < idleRounds; ++round) {
     const d = desktopIdle();
-    const r = await browserIdle(browser, origin);
+    const r = await browserIdle(browser, `${origin}/`);
+    floor.push((await browserIdle(browser, `${origin}/floor/idle.html`)).percent);
     desktop.push(d);
     renderer.push(r.percent);
     mainThread.push(r.mainThread);
@@ -241,10 +253,14 @@ async function idle(browser, origin) {
   console.log(`idle CPU, ${idleMs / 1000} s               renderer ${median(ratios).toFixed(2)} x the desktop tool ` +
     `(${range(ratios, 2)} over ${idleRounds} rounds); renderers ${range(renderer, 2)} % of one core ` +
     `(its main thread's tasks ${range(mainThread, 2)} %), desktop ${range(desktop, 2)} % (goal: at most 2 x)`);
+  console.log(`  floor (a page that only wakes every 20 ms) ${range(floor, 2)} % of one core, ` +
+    `${range(floor.map((f, i) => f / desktop[i]), 2)} x the desktop tool; tool / floor ` +
+    `${range(renderer.map((r, i) => r / floor[i]), 2)}`);
 }
 
 const floorFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'tirvane-floor-'));
 fs.writeFileSync(path.join(floorFolder, 'index.html'), floorPage);
+fs.writeFileSync(path.join(floorFolder, 'idle.html'), idleFloorPage);
 const { server, origin } = await serve({ '/': site, '/timing/': timingPage, '/floor/': floorFolder });
 const browser = await launchBrowser();
 try {
