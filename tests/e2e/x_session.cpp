@@ -511,7 +511,11 @@ bool ProgramRun::clickShowing(int x, int y, const Image& whileDown, const Rect& 
     bool shown = false;
     while (!shown && Clock::now() < deadline) {
         pressButton(1, true);
-        shown = waitForArea(whileDown, area, std::chrono::milliseconds(300));
+        // Long enough for a slow frame under a sanitizer on a busy machine: a press the
+        // program has not shown yet is latched, not lost, so pressing again too soon
+        // would be a second click. Only a press that a change of activation cleared
+        // needs the next one.
+        shown = waitForArea(whileDown, area, std::chrono::milliseconds(1000));
         pressButton(1, false);
     }
     return shown;

@@ -73,7 +73,7 @@ public:
     // both arrive between two of the program's polls.
     void instantClick(int x, int y, unsigned button = 1) const;
     // A primary click the program is known to have seen: the button is held until the
-    // window shows `whileDown` inside `area`, and pressed afresh now and then in case
+    // window shows `whileDown` inside `area`, and pressed afresh after a second in case
     // a change of focus made the program forget it. Holding is safe: a held button
     // only repeats what its first frame did.
     bool clickShowing(int x, int y, const Image& whileDown, const Rect& area,
