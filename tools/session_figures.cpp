@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -183,19 +184,28 @@ ScaledFigures scaledFigures(int scale) {
     return {idle, hovering, peakKb};
 }
 
-// The idle figure alone, as scripts/measure_web sets it beside a browser's.
-int idleOnly(const Image& startFrame) {
-    ProgramRun run("", {"TIRVANE_PRESENT_LOG=1"});
+// Waits for the start frame, parks the pointer over no control and measures 10 s of
+// idling; nothing when the start frame never came.
+std::optional<RunFigures> idleAfterStart(ProgramRun& run, const Image& startFrame) {
     if (firstFrame(run, startFrame).first < 0 || !run.waitForWindow()) {
         std::fprintf(stderr, "the program did not show its start frame\n%s",
                      run.standardError().c_str());
-        return 1;
+        return std::nullopt;
     }
     run.moveTo(620, 470);
     std::this_thread::sleep_for(1s);
-    const RunFigures idle = measure(run, 10s, [] { std::this_thread::sleep_for(100ms); });
-    std::printf("idle, %4.1f s               %7.2f %% of one core\n", idle.seconds,
-                idle.cpuPercent);
+    return measure(run, 10s, [] { std::this_thread::sleep_for(100ms); });
+}
+
+// The idle figure alone, as scripts/measure_web sets it beside a browser's.
+int idleOnly(const Image& startFrame) {
+    ProgramRun run("", {"TIRVANE_PRESENT_LOG=1"});
+    const std::optional<RunFigures> idle = idleAfterStart(run, startFrame);
+    if (!idle) {
+        return 1;
+    }
+    std::printf("idle, %4.1f s               %7.2f %% of one core\n", idle->seconds,
+                idle->cpuPercent);
     run.tapKey(XK_q);
     return run.waitForExit(6s) == 0 ? 0 : 1;
 }
@@ -288,15 +298,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     ProgramRun run("", logging);
-    if (firstFrame(run, startFrame).first < 0 || !run.waitForWindow()) {
-        std::fprintf(stderr, "the program did not show its start frame\n%s",
-                     run.standardError().c_str());
+    const std::optional<RunFigures> idleFigures = idleAfterStart(run, startFrame);
+    if (!idleFigures) {
         return 1;
     }
-    run.moveTo(620, 470);
-    std::this_thread::sleep_for(1s);
-
-    const RunFigures idle = measure(run, 10s, [] { std::this_thread::sleep_for(100ms); });
+    const RunFigures idle = *idleFigures;
 
     // Clicks on a swatch open and close its menu: the time from the press to the pass
     // that presented its frame, checked afterwards on screen. Screenshots are not taken
