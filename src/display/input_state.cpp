@@ -3,7 +3,8 @@
 // The button state is forgotten whenever the window's activation changes or a poll
 // finds the pointer outside, so a button held across those never reads as a click.
 // A press stays latched until a click poll has seen it: the frame polls only every
-// 20 ms, and a tap's press and release often both arrive between two polls.
+// 20 ms, and a tap's press and release often both arrive between two polls. Such a
+// tap clicks where it was made, not where the pointer went on to.
 #include "display/input_state.h"
 
 #include "display/pages.h"
@@ -34,6 +35,10 @@ void feedPointerLeft() {
 
 void feedButton(int buttonBit, bool down) {
     if (down) {
+        if (mouseState.unseenPresses == 0) {
+            mouseState.pressX = mouseState.x;
+            mouseState.pressY = mouseState.y;
+        }
         mouseState.buttons |= buttonBit;
         mouseState.unseenPresses |= buttonBit;
     } else {
@@ -80,6 +85,12 @@ void readMouse(int& x, int& y, int& wheel, int& buttons, MousePoll poll) {
     wheel = mouseState.wheel;
     buttons = mouseState.buttons | mouseState.unseenPresses;
     if (poll == MousePoll::Click) {
+        // A button still held clicks where the pointer is now, as a held button does;
+        // one already let go clicks where it went down.
+        if ((mouseState.unseenPresses & ~mouseState.buttons) != 0) {
+            x = mouseState.pressX;
+            y = mouseState.pressY;
+        }
         mouseState.unseenPresses = 0;
     }
 }

@@ -28,6 +28,10 @@ struct MouseState {
     // Presses no click poll has seen yet; a release leaves them here, so that a press
     // and release between two polls still reads as held once.
     int unseenPresses = 0;
+    // Where the first of them came: a tap acts where it was made, wherever the pointer
+    // has gone by the time the click poll reads it.
+    int pressX = 0;
+    int pressY = 0;
     bool pointerInside = false;
     bool windowActive = false;
 };

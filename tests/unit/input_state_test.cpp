@@ -147,6 +147,45 @@ TEST_F(InputTest, QuickPressIsLatchedForOneClickPoll) {
     }
 }
 
+// A tap whose press and release both came between two polls clicks where it was made,
+// even when the pointer moved on before the poll: a quick tap and a move away must not
+// click whatever lies under the pointer's new place. A held button clicks where it is.
+TEST_F(InputTest, ATapClicksWhereItWasMade) {
+    const auto hoverPoll = [] {
+        std::array<int, 4> v{};
+        pollMouseForHover(v[0], v[1], v[2], v[3]);
+        return v;
+    };
+    feed([] {
+        feedActivation(true);
+        feedPointerMoved(5, 5);
+        feedButton(primaryButton, true);
+        feedButton(primaryButton, false);
+        feedPointerMoved(50, 60);
+    });
+    EXPECT_EQ(hoverPoll(), (std::array<int, 4>{50, 60, 0, 1}));
+    EXPECT_EQ(poll(), (std::array<int, 4>{5, 5, 0, 1}));
+    EXPECT_EQ(poll(), (std::array<int, 4>{50, 60, 0, 0}));
+
+    // Two taps before a poll: the first one's place.
+    feed([] {
+        feedButton(primaryButton, true);
+        feedButton(primaryButton, false);
+        feedPointerMoved(70, 80);
+        feedButton(primaryButton, true);
+        feedButton(primaryButton, false);
+        feedPointerMoved(90, 100);
+    });
+    EXPECT_EQ(poll(), (std::array<int, 4>{50, 60, 0, 1}));
+
+    // Pressed, moved while held: clicks where the pointer is, as every held frame does.
+    feed([] {
+        feedButton(primaryButton, true);
+        feedPointerMoved(110, 120);
+    });
+    EXPECT_EQ(poll(), (std::array<int, 4>{110, 120, 0, 1}));
+}
+
 TEST_F(InputTest, KeyQueueKeepsEveryPressInOrder) {
     EXPECT_EQ(pollKey(), "");
     feed([] {
