@@ -44,6 +44,8 @@ struct Step {
 struct Case {
     std::string name;
     std::vector<Step> steps;
+    // The page's device pixel ratio, as a dense screen or the browser's zoom sets it.
+    double deviceScale = 1;
 };
 
 struct Point {
@@ -71,19 +73,25 @@ std::vector<Case> cases() {
     const Rect firstTolerance = menuLayoutFor(5, ResistorType::CR)->itemBox(1);
     // A corner that holds no control.
     const Point blank{620, 460};
+    // The last pixel of an item's box is on it; the next column is not.
+    const std::vector<Step> hoverToTheEdge = {{Do::Load},
+                                              click(centre(swatchBox(5))),
+                                              move(item(5, 2)),
+                                              move(item(5, 4)),
+                                              move({firstTolerance.x2, firstTolerance.y2}),
+                                              move({firstTolerance.x2 + 1, firstTolerance.y2})};
     return {
         {"band 2 set to yellow by clicks reads 4 ohm, 5 %",
          {{Do::Load}, click(centre(swatchBox(2))), move(item(2, 5)), click(item(2, 5))}},
         {"the type buttons switch the picture both ways",
          {{Do::Load}, click(mfrButton), click(crButton)}},
-        // The last pixel of an item's box is on it; the next column is not.
-        {"a hovered menu item is highlighted, to its box's last pixel",
-         {{Do::Load},
-          click(centre(swatchBox(5))),
-          move(item(5, 2)),
-          move(item(5, 4)),
-          move({firstTolerance.x2, firstTolerance.y2}),
-          move({firstTolerance.x2 + 1, firstTolerance.y2})}},
+        {"a hovered menu item is highlighted, to its box's last pixel", hoverToTheEdge},
+        // On a dense screen each canvas pixel is a block of whole device pixels, and the
+        // pointer over a block is over that pixel, to the last one of an item's box.
+        {"at a device pixel ratio of 1.5 the canvas is crisp and the pointer exact", hoverToTheEdge,
+         1.5},
+        {"at a device pixel ratio of 2 the canvas is crisp and the pointer exact", hoverToTheEdge,
+         2},
         {"modifier and lock keys and the wheel do not end it",
          {{Do::Load},
           {Do::Keys, -1, -1, {"Shift", "Control", "Alt", "CapsLock", "CapsLock"}},
@@ -174,7 +182,8 @@ int main(int argc, char** argv) {
     Image shown(PageWidth, PageHeight, 0);
     const std::vector<Case> all = cases();
     for (std::size_t c = 0; c < all.size(); ++c) {
-        json += "  {\"name\": \"" + all[c].name + "\", \"steps\": [\n";
+        json += "  {\"name\": \"" + all[c].name +
+                "\", \"deviceScale\": " + std::to_string(all[c].deviceScale) + ", \"steps\": [\n";
         const std::vector<Step>& steps = all[c].steps;
         for (std::size_t s = 0; s < steps.size(); ++s) {
             const Step& step = steps[s];

@@ -202,6 +202,15 @@ function wake() { setTimeout(wake, 20); }
 wake();
 </script>`;
 
+// The same wake-ups in a worker, whose event loop has no page to render: what moving the
+// program off the page's thread could save at most.
+const idleWorkerFloorPage = `<!doctype html><body data-state="running">
+<canvas id="screen" width="640" height="480"></canvas><script>
+const context = document.getElementById('screen').getContext('2d', { alpha: false });
+context.putImageData(new ImageData(new Uint8ClampedArray(640 * 480 * 4).fill(200), 640, 480), 0, 0);
+new Worker(URL.createObjectURL(new Blob(['function wake() { setTimeout(wake, 20); } wake();'])));
+</script>`;
+
 async function browserIdle({ context, profile }, url) {
   const page = await focusedPage(context);
   await page.goto(url);
@@ -241,10 +250,12 @@ async function idle(browser, origin) {
   const renderer = [];
   const mainThread = [];
   const floor = [];
+  const workerFloor = [];
   for (let round = 0; round < idleRounds; ++round) {
     const d = desktopIdle();
     const r = await browserIdle(browser, `${origin}/`);
     floor.push((await browserIdle(browser, `${origin}/floor/idle.html`)).percent);
+    workerFloor.push((await browserIdle(browser, `${origin}/floor/idle-worker.html`)).percent);
     desktop.push(d);
     renderer.push(r.percent);
     mainThread.push(r.mainThread);
@@ -256,11 +267,14 @@ async function idle(browser, origin) {
   console.log(`  floor (a page that only wakes every 20 ms) ${range(floor, 2)} % of one core, ` +
     `${range(floor.map((f, i) => f / desktop[i]), 2)} x the desktop tool; tool / floor ` +
     `${range(renderer.map((r, i) => r / floor[i]), 2)}`);
+  console.log(`  the same wake-ups in a worker ${range(workerFloor, 2)} % of one core, ` +
+    `${range(workerFloor.map((f, i) => f / desktop[i]), 2)} x the desktop tool`);
 }
 
 const floorFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'tirvane-floor-'));
 fs.writeFileSync(path.join(floorFolder, 'index.html'), floorPage);
 fs.writeFileSync(path.join(floorFolder, 'idle.html'), idleFloorPage);
+fs.writeFileSync(path.join(floorFolder, 'idle-worker.html'), idleWorkerFloorPage);
 const { server, origin } = await serve({ '/': site, '/timing/': timingPage, '/floor/': floorFolder });
 const browser = await launchBrowser();
 try {

@@ -113,6 +113,32 @@ async function watchWipe({ url, steps, lastUrl, timeoutMs, width, height }) {
   }
 }
 
+// Compares a screenshot of the canvas, in device pixels, with the canvas's own pixels,
+// each an n x n block of them: nothing smoothed, no canvas pixel split between two.
+async function compareBlocks({ png, n, width, height }) {
+  const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+  const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+    { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+  if (bitmap.width !== width * n || bitmap.height !== height * n) {
+    return { size: `${bitmap.width} x ${bitmap.height}` };
+  }
+  const look = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+  look.drawImage(bitmap, 0, 0);
+  const seen = new Uint32Array(look.getImageData(0, 0, bitmap.width, bitmap.height).data.buffer);
+  const canvas = document.getElementById('screen').getContext('2d');
+  const own = new Uint32Array(canvas.getImageData(0, 0, width, height).data.buffer);
+  let count = 0;
+  let first = null;
+  for (let y = 0; y < bitmap.height; ++y) {
+    for (let x = 0; x < bitmap.width; ++x) {
+      const expected = own[Math.floor(y / n) * width + Math.floor(x / n)];
+      const shown = seen[y * bitmap.width + x];
+      if (shown !== expected && count++ === 0) first = { x, y, expected, shown };
+    }
+  }
+  return { count, first };
+}
+
 // ---- In the test: real input, in canvas pixels
 
 const hex = (value) => `#${[0, 8, 16].map((s) => ((value >>> s) & 255).toString(16).padStart(2, '0')).join('')}`;
@@ -175,6 +201,35 @@ async function perform(page, step, origin, context) {
   }
 }
 
+// At a device pixel ratio r the canvas takes n = max(1, floor(r)) device pixels a pixel:
+// its CSS size is 640 n / r by 480 n / r, and the screen shows each pixel as n x n.
+async function checkCrisp(page, emulation, what) {
+  const ratio = emulation.scale;
+  const n = Math.max(1, Math.floor(ratio));
+  const box = await canvasBox(page);
+  // Layout rounds CSS sizes to 1/64 of a pixel, well under a device pixel.
+  if (Math.abs(box.width * ratio - width * n) > 0.1 || Math.abs(box.height * ratio - height * n) > 0.1) {
+    throw new Failure(`${what}: the canvas is ${box.width} x ${box.height} CSS pixels, not ` +
+      `${(width * n) / ratio} x ${(height * n) / ratio}`);
+  }
+  const { data } = await emulation.session.send('Page.captureScreenshot', {
+    // In device pixels: the session that set the ratio captures at it.
+    format: 'png', clip: { x: box.x, y: box.y, width: box.width, height: box.height, scale: 1 },
+  });
+  // A clipped capture puts the page's own metrics back when it is done.
+  await emulation.apply();
+  const result = await page.evaluate(compareBlocks, { png: data, n, width, height });
+  if (result.size) {
+    throw new Failure(`${what}: the canvas shows as ${result.size} device pixels, not ` +
+      `${width * n} x ${height * n}`);
+  }
+  if (result.count) {
+    const { x, y, expected, shown } = result.first;
+    throw new Failure(`${what}: ${result.count} device pixels are not their canvas pixel's ` +
+      `colour, the first at (${x}, ${y}): expected ${hex(expected)}, shown ${hex(shown)}`);
+  }
+}
+
 function describeStep(step, number) {
   const where = step.x >= 0 ? ` at (${step.x}, ${step.y})` : '';
   const keys = step.keys.length ? ` ${step.keys.join(' ')}` : '';
@@ -192,6 +247,17 @@ async function saveCanvas(page, name) {
 
 async function runCase(testCase, origin, context) {
   const page = await focusedPage(context);
+  let emulation = null;
+  if (testCase.deviceScale !== 1) {
+    const session = await context.newCDPSession(page);
+    emulation = {
+      session,
+      scale: testCase.deviceScale,
+      apply: () => session.send('Emulation.setDeviceMetricsOverride',
+        { width: 800, height: 600, deviceScaleFactor: testCase.deviceScale, mobile: false }),
+    };
+    await emulation.apply();
+  }
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   let previousFrames = null;
@@ -228,6 +294,14 @@ async function runCase(testCase, origin, context) {
         }
         if (result.state !== 'running') {
           throw new Failure(`${what}: the page is "${result.state}", not running`);
+        }
+        if (emulation) {
+          if (step.do === 'load') await checkCrisp(page, emulation, what);
+          // Each step at the case's ratio, whatever may have reset it.
+          const ratio = await page.evaluate(() => window.devicePixelRatio);
+          if (ratio !== emulation.scale) {
+            throw new Failure(`${what}: the page's device pixel ratio is ${ratio}, not ${emulation.scale}`);
+          }
         }
       }
       if (errors.length) throw new Failure(`${what}: the page threw: ${errors.join('; ')}`);
