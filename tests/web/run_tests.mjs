@@ -113,26 +113,29 @@ async function watchWipe({ url, steps, lastUrl, timeoutMs, width, height }) {
   }
 }
 
-// Compares a screenshot of the canvas, in device pixels, with the canvas's own pixels,
-// each an n x n block of them: nothing smoothed, no canvas pixel split between two.
-async function compareBlocks({ png, n, width, height }) {
+// Compares a screenshot of the view, in device pixels, with the canvas's own pixels: from
+// (left, top) on, each of them must be an n x n block, nothing smoothed, no canvas pixel
+// split between two, none lost at the edges.
+async function compareBlocks({ png, left, top, n, width, height }) {
   const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
   const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
     { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-  if (bitmap.width !== width * n || bitmap.height !== height * n) {
+  const across = width * n;
+  const down = height * n;
+  if (bitmap.width < left + across || bitmap.height < top + down) {
     return { size: `${bitmap.width} x ${bitmap.height}` };
   }
-  const look = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-  look.drawImage(bitmap, 0, 0);
-  const seen = new Uint32Array(look.getImageData(0, 0, bitmap.width, bitmap.height).data.buffer);
+  const look = new OffscreenCanvas(across, down).getContext('2d');
+  look.drawImage(bitmap, -left, -top);
+  const seen = new Uint32Array(look.getImageData(0, 0, across, down).data.buffer);
   const canvas = document.getElementById('screen').getContext('2d');
   const own = new Uint32Array(canvas.getImageData(0, 0, width, height).data.buffer);
   let count = 0;
   let first = null;
-  for (let y = 0; y < bitmap.height; ++y) {
-    for (let x = 0; x < bitmap.width; ++x) {
+  for (let y = 0; y < down; ++y) {
+    for (let x = 0; x < across; ++x) {
       const expected = own[Math.floor(y / n) * width + Math.floor(x / n)];
-      const shown = seen[y * bitmap.width + x];
+      const shown = seen[y * across + x];
       if (shown !== expected && count++ === 0) first = { x, y, expected, shown };
     }
   }
@@ -212,16 +215,18 @@ async function checkCrisp(page, emulation, what) {
     throw new Failure(`${what}: the canvas is ${box.width} x ${box.height} CSS pixels, not ` +
       `${(width * n) / ratio} x ${(height * n) / ratio}`);
   }
-  const { data } = await emulation.session.send('Page.captureScreenshot', {
-    // In device pixels: the session that set the ratio captures at it.
-    format: 'png', clip: { x: box.x, y: box.y, width: box.width, height: box.height, scale: 1 },
-  });
+  // The whole view in device pixels, as the session that set the ratio captures: a clip
+  // is rounded by the capture, by some versions a pixel short, since the layout's 1/64
+  // steps leave the box a hair under its size in device pixels.
+  const { data } = await emulation.session.send('Page.captureScreenshot', { format: 'png' });
+  const left = Math.round(box.x * ratio);
+  const top = Math.round(box.y * ratio);
   // A clipped capture puts the page's own metrics back when it is done.
   await emulation.apply();
-  const result = await page.evaluate(compareBlocks, { png: data, n, width, height });
+  const result = await page.evaluate(compareBlocks, { png: data, left, top, n, width, height });
   if (result.size) {
-    throw new Failure(`${what}: the canvas shows as ${result.size} device pixels, not ` +
-      `${width * n} x ${height * n}`);
+    throw new Failure(`${what}: the view is ${result.size} device pixels, too small for the ` +
+      `canvas's ${width * n} x ${height * n} at (${left}, ${top})`);
   }
   if (result.count) {
     const { x, y, expected, shown } = result.first;
