@@ -11,10 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+#include "floor_colour.h"
 
-// tools/session_figures.cpp waits for the window to show this colour.
-constexpr Uint32 floorColour = 0x336699;
+namespace {
 
 void logPresent() {
     const auto now = std::chrono::duration_cast<std::chrono::microseconds>(

@@ -21,6 +21,7 @@
 
 #include "e2e/composition.h"
 #include "e2e/x_session.h"
+#include "floor_colour.h"
 #include "model/band_painting.h"
 #include "ui/colour_menus.h"
 
@@ -28,9 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-// What tools/floor_window.cpp fills its window with.
-constexpr Pixel floorColour = 0x336699;
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -215,7 +213,6 @@ int idleOnly(const Image& startFrame) {
 // With --idle, only the idle run; with --start-up [pairs], only the start-up pairs with
 // the floor, for trying changes.
 int main(int argc, char** argv) {
-    // "--start-up [pairs]": only the start-up pairs with the floor, for trying changes.
     const bool startUpOnly = argc > 1 && std::string(argv[1]) == "--start-up";
     const int startPairs = startUpOnly && argc > 2 ? std::atoi(argv[2]) : 20;
     resetToStartState();

@@ -20,14 +20,12 @@
 
 #include "e2e/composition.h"
 #include "e2e/x_session.h"
+#include "floor_colour.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-// What tools/floor_window.cpp fills its window with.
-constexpr Pixel floorColour = 0x336699;
 
 std::string setting(const char* name, const std::string& otherwise) {
     const char* value = std::getenv(name);
