@@ -6,6 +6,9 @@
 
 inline constexpr int PageWidth = 640;
 inline constexpr int PageHeight = 480;
+// The block that holds window-sized pixels is laid out below the Images, so it cannot
+// name the Pages' size; it must agree with it.
+static_assert(windowSizedPixels == std::size_t{PageWidth} * PageHeight);
 inline constexpr int PageCount = 2;
 
 // Tag for the operations whose target is the work page rather than an Image.

@@ -21,8 +21,8 @@ constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
 constexpr std::size_t SlotBytes = windowSizedPixels * sizeof(std::uint32_t);
 constexpr std::size_t SlotCount = 4;  // the two Pages, the background and the frame
 constexpr std::size_t BlockBytes = 3 * HugePageBytes;
-// A 24-bit window-sized picture file: its headers and 640 * 3 bytes a row.
-constexpr std::size_t LargestPictureFileBytes = 54 + std::size_t{640} * 3 * 480;
+// A 24-bit window-sized picture file: its headers and 3 bytes a pixel.
+constexpr std::size_t LargestPictureFileBytes = 54 + windowSizedPixels * 3;
 static_assert(SlotCount * SlotBytes + LargestPictureFileBytes <= BlockBytes);
 
 struct Block {
