@@ -192,24 +192,19 @@ function cpuMs(pid) {
   return ns / 1e6;
 }
 
-// The idle floor: a page that only wakes every 20 ms, as the tool's loop does, and does
-// nothing else; what a browser costs for the wake-ups alone.
-const idleFloorPage = `<!doctype html><body data-state="running">
-<canvas id="screen" width="640" height="480"></canvas><script>
-const context = document.getElementById('screen').getContext('2d', { alpha: false });
-context.putImageData(new ImageData(new Uint8ClampedArray(640 * 480 * 4).fill(200), 640, 480), 0, 0);
-function wake() { setTimeout(wake, 20); }
-wake();
-</script>`;
-
-// The same wake-ups in a worker, whose event loop has no page to render: what moving the
+// The idle floors: pages that put one picture on the canvas and then only wake every
+// 20 ms, as the tool's loop does; what a browser costs for the wake-ups alone. The
+// second wakes in a worker, whose event loop has no page to render: what moving the
 // program off the page's thread could save at most.
-const idleWorkerFloorPage = `<!doctype html><body data-state="running">
+const wakeEvery20Ms = 'function wake() { setTimeout(wake, 20); } wake();';
+const idleFloor = (wakes) => `<!doctype html><body data-state="running">
 <canvas id="screen" width="640" height="480"></canvas><script>
 const context = document.getElementById('screen').getContext('2d', { alpha: false });
 context.putImageData(new ImageData(new Uint8ClampedArray(640 * 480 * 4).fill(200), 640, 480), 0, 0);
-new Worker(URL.createObjectURL(new Blob(['function wake() { setTimeout(wake, 20); } wake();'])));
+${wakes}
 </script>`;
+const idleFloorPage = idleFloor(wakeEvery20Ms);
+const idleWorkerFloorPage = idleFloor(`new Worker(URL.createObjectURL(new Blob(['${wakeEvery20Ms}'])));`);
 
 async function browserIdle({ context, profile }, url) {
   const page = await focusedPage(context);
