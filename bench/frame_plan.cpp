@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "display/drawing.h"
-#include "model/band_painting.h"
 #include "model/band_tables.h"
-#include "model/readout.h"
 #include "shell/image_resources.h"
+#include "ui/band_painting.h"
 #include "ui/click_handling.h"
 #include "ui/colour_menus.h"
+#include "ui/readout.h"
 #include "ui/resistor_picture.h"
 
 PlanStep drawStep(Image* source, int x, int y, DrawMode mode, int alpha) {

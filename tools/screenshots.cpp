@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "e2e/x_session.h"
-#include "model/band_painting.h"
+#include "ui/band_painting.h"
 #include "ui/colour_menus.h"
 
 namespace {

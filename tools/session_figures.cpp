@@ -22,7 +22,7 @@
 #include "e2e/composition.h"
 #include "e2e/x_session.h"
 #include "floor_colour.h"
-#include "model/band_painting.h"
+#include "ui/band_painting.h"
 #include "ui/colour_menus.h"
 
 namespace {

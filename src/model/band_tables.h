@@ -72,6 +72,38 @@ inline constexpr std::array<const char*, ToleranceItems + 1> toleranceText = {
     "10",  // 4: silver
 };
 
+// Every colour a band can take, by name: a colour value names one colour whichever
+// table it comes from, so a band's name follows from its colour alone.
+struct NamedColour {
+    Pixel colour;
+    const char* name;
+};
+
+inline constexpr std::array<NamedColour, 12> colourNames = {{
+    {0x000000, "black"},
+    {0x996633, "brown"},
+    {0xFF0000, "red"},
+    {0xFF7F00, "orange"},
+    {0xFCD11C, "yellow"},
+    {0x00BA00, "green"},
+    {0x0000DB, "blue"},
+    {0x9900FF, "violet"},
+    {0x999999, "grey"},
+    {0xFFFFFF, "white"},
+    {0xC6AD47, "gold"},
+    {0xBDBDBD, "silver"},
+}};
+
+// The name of a band colour; "" for a colour no table holds.
+[[nodiscard]] constexpr const char* colourName(Pixel colour) {
+    for (const NamedColour& named : colourNames) {
+        if (named.colour == colour) {
+            return named.name;
+        }
+    }
+    return "";
+}
+
 // What a band contributes: band 4 is the multiplier in MFR and keeps a multiplier's
 // colour and text in CR too, where it takes no part in the value.
 enum class BandRole { Digit, Multiplier, Tolerance };

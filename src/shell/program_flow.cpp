@@ -4,12 +4,12 @@
 #include "shell/program_flow.h"
 
 #include "display/drawing.h"
-#include "model/band_painting.h"
-#include "model/readout.h"
 #include "model/resistance_value.h"
 #include "shell/image_resources.h"
+#include "ui/band_painting.h"
 #include "ui/click_handling.h"
 #include "ui/colour_menus.h"
+#include "ui/readout.h"
 #include "ui/resistor_picture.h"
 
 void drawBackground() {

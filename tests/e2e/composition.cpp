@@ -9,11 +9,11 @@
 #include "display/input_state.h"
 #include "display/screen.h"
 #include "e2e/x_session.h"
-#include "model/band_painting.h"
 #include "model/band_tables.h"
 #include "shell/closing_wipe.h"
 #include "shell/image_resources.h"
 #include "shell/program_flow.h"
+#include "ui/band_painting.h"
 #include "ui/click_handling.h"
 
 void resetToStartState() {

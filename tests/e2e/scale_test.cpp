@@ -14,8 +14,8 @@
 
 #include "e2e/composition.h"
 #include "e2e/x_session.h"
-#include "model/band_painting.h"
 #include "model/band_tables.h"
+#include "ui/band_painting.h"
 #include "ui/click_handling.h"
 #include "ui/colour_menus.h"
 

@@ -13,14 +13,14 @@
 #include "display/drawing.h"
 #include "display/input_state.h"
 #include "display/screen.h"
-#include "model/band_painting.h"
 #include "model/band_tables.h"
-#include "model/readout.h"
 #include "model/resistance_value.h"
 #include "shell/image_resources.h"
 #include "shell/program_flow.h"
+#include "ui/band_painting.h"
 #include "ui/click_handling.h"
 #include "ui/colour_menus.h"
+#include "ui/readout.h"
 #include "ui/resistor_picture.h"
 
 namespace harness {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "model/band_tables.h"
-#include "model/readout.h"
 #include "model/resistance_value.h"
 #include "ui/click_handling.h"
+#include "ui/readout.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "display/bitmap_loader.h"
-#include "model/band_painting.h"
-#include "model/readout.h"
 #include "shell/image_resources.h"
+#include "ui/band_painting.h"
 #include "ui/click_handling.h"
 #include "ui/colour_menus.h"
+#include "ui/readout.h"
 #include "ui/resistor_picture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "display/input_state.h"
 #include "display/pages.h"
 #include "e2e/composition.h"
-#include "model/band_painting.h"
 #include "model/band_tables.h"
+#include "ui/band_painting.h"
 #include "ui/colour_menus.h"
 #include "ui/resistor_picture.h"
 

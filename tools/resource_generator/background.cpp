@@ -8,10 +8,10 @@
 
 #include "design.h"
 #include "display/pages.h"
-#include "model/readout.h"
 #include "pictures.h"
 #include "resistor_shape.h"
 #include "ui/click_handling.h"
+#include "ui/readout.h"
 
 namespace {
 

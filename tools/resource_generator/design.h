@@ -4,7 +4,7 @@
 #pragma once
 
 #include "display/image.h"
-#include "model/band_painting.h"
+#include "ui/band_painting.h"
 #include "ui/resistor_picture.h"
 
 inline constexpr Pixel windowColour = 0xEDF0F4;

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "design.h"
-#include "model/readout.h"
 #include "pictures.h"
 #include "shell/image_resources.h"
+#include "ui/readout.h"
 
 namespace {
 

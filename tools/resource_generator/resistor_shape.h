@@ -3,7 +3,7 @@
 #pragma once
 
 #include "canvas.h"
-#include "model/band_painting.h"
+#include "ui/band_painting.h"
 
 // Continuous screen coordinates: pixel (x, y) spans x .. x + 1.
 inline constexpr double resistorAxisY = 54.0;

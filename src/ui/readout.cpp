@@ -1,7 +1,7 @@
 // The readout is plain text in which "(" stands for the ohm sign and "@" for the
 // plus-minus sign, drawn one glyph Image after the other with a fixed advance each.
 // A space only moves the pen; a character without a glyph is skipped in place.
-#include "model/readout.h"
+#include "ui/readout.h"
 
 #include "display/drawing.h"
 #include "model/band_tables.h"

@@ -1,6 +1,6 @@
 // The band colours into the frame as ten flat boxes. The body bands are painted whole;
 // the resistor panel drawn over them afterwards decides which parts show.
-#include "model/band_painting.h"
+#include "ui/band_painting.h"
 
 #include "display/drawing.h"
 #include "model/band_tables.h"
