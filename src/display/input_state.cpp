@@ -4,7 +4,11 @@
 // finds the pointer outside, so a button held across those never reads as a click.
 // A press stays latched until a click poll has seen it: the frame polls only every
 // 20 ms, and a tap's press and release often both arrive between two polls. Such a
-// tap clicks where it was made, not where the pointer went on to.
+// tap clicks where it was made, not where the pointer went on to, and is not lost when
+// the pointer leaves before the poll: a finger leaves the moment it lifts.
+// A press that comes with a jump to a place the program has not polled yet (a finger,
+// a quick hand) is read as the move there and then the press, one poll later, so that
+// an open menu has followed the pointer to the item before the click commits it.
 #include "display/input_state.h"
 
 #include "display/pages.h"
@@ -17,6 +21,7 @@ namespace {
 void forgetButtons() {
     mouseState.buttons = 0;
     mouseState.unseenPresses = 0;
+    mouseState.pressAhead = false;
 }
 
 }  // namespace
@@ -34,16 +39,24 @@ void feedPointerLeft() {
 }
 
 void feedButton(int buttonBit, bool down) {
-    if (down) {
-        if (mouseState.unseenPresses == 0) {
-            mouseState.pressX = mouseState.x;
-            mouseState.pressY = mouseState.y;
-        }
-        mouseState.buttons |= buttonBit;
-        mouseState.unseenPresses |= buttonBit;
-    } else {
+    if (!down) {
         mouseState.buttons &= ~buttonBit;
+        return;
     }
+    // Only a press over the drawing area is latched, and a button already down is
+    // pressed no further.
+    const bool held = (mouseState.buttons & buttonBit) != 0;
+    mouseState.buttons |= buttonBit;
+    if (held || !mouseState.pointerInside) {
+        return;
+    }
+    if (mouseState.unseenPresses == 0) {
+        mouseState.pressX = mouseState.x;
+        mouseState.pressY = mouseState.y;
+        mouseState.pressAhead =
+            mouseState.x != mouseState.polledX || mouseState.y != mouseState.polledY;
+    }
+    mouseState.unseenPresses |= buttonBit;
 }
 
 void feedWheel(int steps) {
@@ -73,26 +86,32 @@ void feedCloseRequest() {
 }
 
 void readMouse(int& x, int& y, int& wheel, int& buttons, MousePoll poll) {
-    if (mouseState.windowActive && !mouseState.pointerInside) {
-        forgetButtons();
-    }
-    if (!mouseState.windowActive || !mouseState.pointerInside) {
+    MouseState& m = mouseState;
+    const bool pressWaiting = m.unseenPresses != 0;
+    if (!m.windowActive || (!m.pointerInside && !pressWaiting)) {
+        if (m.windowActive) {
+            forgetButtons();
+        }
         x = y = wheel = buttons = -1;
+        m.polledX = m.polledY = -1;
         return;
     }
-    x = mouseState.x;
-    y = mouseState.y;
-    wheel = mouseState.wheel;
-    buttons = mouseState.buttons | mouseState.unseenPresses;
-    if (poll == MousePoll::Click) {
-        // A button still held clicks where the pointer is now, as a held button does;
-        // one already let go clicks where it went down.
-        if ((mouseState.unseenPresses & ~mouseState.buttons) != 0) {
-            x = mouseState.pressX;
-            y = mouseState.pressY;
-        }
-        mouseState.unseenPresses = 0;
+    // A button still held acts where the pointer is now, as a held button does; one
+    // already let go, or pressed before the pointer left, acts where it went down.
+    const bool atPress =
+        pressWaiting && (m.pressAhead || !m.pointerInside || (m.unseenPresses & ~m.buttons) != 0);
+    x = atPress ? m.pressX : m.x;
+    y = atPress ? m.pressY : m.y;
+    wheel = m.wheel;
+    buttons = m.buttons | m.unseenPresses;
+    if (m.pressAhead) {
+        buttons &= ~m.unseenPresses;
+        m.pressAhead = false;
+    } else if (poll == MousePoll::Click) {
+        m.unseenPresses = 0;
     }
+    m.polledX = x;
+    m.polledY = y;
 }
 
 std::string takeKey() {

@@ -32,6 +32,13 @@ struct MouseState {
     // has gone by the time the click poll reads it.
     int pressX = 0;
     int pressY = 0;
+    // That press came at a place no poll has shown the program yet, so the next poll
+    // shows the place without it, as a move there before the press would be read.
+    bool pressAhead = false;
+    // Where the last poll that found the pointer inside saw it; -1 when it found it
+    // outside or the window inactive.
+    int polledX = -1;
+    int polledY = -1;
     bool pointerInside = false;
     bool windowActive = false;
 };

@@ -375,6 +375,10 @@ void feedEvent(const SDL_Event& event) {
             feedPointerMoved(toPagePosition(event.button.x, pointerScale),
                              toPagePosition(event.button.y, pointerScale));
             feedButton(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+            // A finger that lifts has left: touch has no hover, so no item stays lit.
+            if (event.type == SDL_MOUSEBUTTONUP && event.button.which == SDL_TOUCH_MOUSEID) {
+                feedPointerLeft();
+            }
             break;
         case SDL_MOUSEWHEEL:
             feedWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y

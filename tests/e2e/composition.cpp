@@ -37,6 +37,13 @@ Image composeFrame(int pointerX, int pointerY, int buttons) {
         if (pointerX >= 0) {
             feedActivation(true);
             feedPointerMoved(pointerX, pointerY);
+            // The pointer has rested there: an earlier frame's poll has seen it, so a
+            // press acts in this frame rather than first showing the place.
+            int x = 0;
+            int y = 0;
+            int wheel = 0;
+            int held = 0;
+            readMouse(x, y, wheel, held, MousePoll::Hover);
             feedButton(buttons, true);
         }
     }

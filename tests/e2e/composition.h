@@ -10,8 +10,8 @@
 // no input.
 void resetToStartState();
 // Runs one frame of the program's steps and returns what it puts on the window. A
-// pointer given here is seen by this frame's polls as over the active window, with
-// the buttons as given.
+// pointer given here is seen by this frame's polls as over the active window, resting
+// where an earlier frame saw it, with the buttons as given.
 Image composeFrame(int pointerX = -1, int pointerY = -1, int buttons = 0);
 // The picture each step of the closing wipe leaves in the window, starting from `last`.
 std::vector<Image> composeWipe(const Image& last);

@@ -45,9 +45,11 @@ protected:
         EXPECT_TRUE(run.clickShowing(at.x, at.y, whileDown))
             << "the click at (" << at.x << ", " << at.y << ") was not seen";
     }
-    // Press and release with no pause between: the program must still see one click.
+    // A jump there and a click with no frame between: the program must read it as the
+    // move and then the click, so an open menu follows the pointer before it commits.
     void instantClick(Point at) {
         run.instantClick(at.x, at.y);
+        composeFrame(at.x, at.y, 0);
         composeFrame(at.x, at.y, 1);
         expected = composeFrame(at.x, at.y, 0);
     }
@@ -97,17 +99,19 @@ TEST_F(Resistor, TheRoadOfOneColourChoice) {
     expectShown("band 2 yellow");
 }
 
-TEST_F(Resistor, InstantClicksOpenAMenuAndCommitItsItem) {
+TEST_F(Resistor, JumpsAndClicksInOneBurstOpenAMenuChooseAnItemAndSwitchTheType) {
     instantClick(centre(swatchBox(2)));
     expectShown("band 2's menu open");
 
-    const Point yellow = centre(menuLayoutFor(2, ResistorType::CR)->itemBox(5));
-    hover(yellow);
-    expectShown("the yellow item highlighted");
-
-    instantClick(yellow);
+    // Straight from the swatch to the item: no frame has seen the pointer on it.
+    instantClick(centre(menuLayoutFor(2, ResistorType::CR)->itemBox(5)));
+    EXPECT_EQ(bandColour[2], 0xFCD11Cu);
     EXPECT_EQ(readoutText, "4 ( @ 5%");
     expectShown("band 2 yellow");
+
+    instantClick({mfrButtonX + radioWidth / 2, mfrButtonY + radioHeight / 2});
+    EXPECT_EQ(resistorType, ResistorType::MFR);
+    expectShown("the MFR resistor");
 }
 
 TEST_F(Resistor, ValuesReachedByClicking) {

@@ -527,8 +527,14 @@ bool ProgramRun::clickShowing(int x, int y, const Image& whileDown,
 }
 
 void ProgramRun::instantClick(int x, int y, unsigned button) const {
-    moveTo(x, y);
     Display* display = XSession::get().display();
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window_, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                          &child);
+    // The move and the click go out together, so no frame can come between them.
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);

@@ -69,8 +69,9 @@ public:
     // Real input, in drawing-area coordinates.
     void moveTo(int x, int y) const;
     void click(int x, int y, unsigned button = 1) const;
-    // Press and release back to back, as a touchpad tap or a scripted click sends them:
-    // both arrive between two of the program's polls.
+    // The pointer jumps there and the button is pressed and released, all in one burst,
+    // as a touch screen's tap or a scripted click sends them: they arrive between two of
+    // the program's polls.
     void instantClick(int x, int y, unsigned button = 1) const;
     // A primary click the program is known to have seen: the button is held until the
     // window shows `whileDown` inside `area`, and pressed afresh after a second in case

@@ -131,10 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
             sequence({click(swatch(1)), hover(item(1, CR, 8)), hover(nowhere), click(nowhere)}), 0,
             CR, 1, 8, 0x9900FF, "7", "70 ( @ 5%"},
         // The button goes down as the pointer reaches item 5, before the menu has been
-        // drawn with the pointer there: item 3 is what gets committed.
-        ClickScenario{"ClickBeforeMenuDrawnCommitsEarlierItem",
+        // drawn with the pointer there: the press reads as a move there and then the
+        // press, so the menu follows the pointer to item 5 first and item 5 is committed.
+        ClickScenario{"PressAtANewPlaceCommitsTheItemThere",
                       sequence({click(swatch(2)), hover(item(2, CR, 3)), click(item(2, CR, 5))}), 0,
-                      CR, 2, 3, 0xFF0000, "2", "2 ( @ 5%"},
+                      CR, 2, 5, 0xFCD11C, "4", "4 ( @ 5%"},
         ClickScenario{"ClickOnOpenBandSwatchKeepsMenuOpen",
                       sequence({click(swatch(5)), hover(item(5, CR, 4)), click(swatch(5))}), 5, CR,
                       5, 4, 0xBDBDBD, "10", "0 ( @ 10%"},

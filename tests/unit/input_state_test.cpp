@@ -6,6 +6,7 @@
 #include <array>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "display/screen.h"
 
@@ -35,8 +36,9 @@ protected:
 TEST_F(InputTest, MouseReadsOnlyWhenActiveAndInside) {
     feed([] { feedPointerMoved(10, 20); });
     EXPECT_EQ(poll(), none);  // not active yet
+    feed([] { feedActivation(true); });
+    EXPECT_EQ(poll(), (std::array<int, 4>{10, 20, 0, 0}));
     feed([] {
-        feedActivation(true);
         feedButton(primaryButton, true);
         feedWheel(2);
         feedWheel(-3);
@@ -54,8 +56,10 @@ TEST_F(InputTest, ButtonStateIsForgottenOutsideAndOnActivationChanges) {
     feed([] {
         feedActivation(true);
         feedPointerMoved(5, 5);
-        feedButton(primaryButton, true);
     });
+    poll();
+    feed([] { feedButton(primaryButton, true); });
+    EXPECT_EQ(poll()[3], 1);
     feed([] { feedPointerLeft(); });
     EXPECT_EQ(poll(), none);
     feed([] { feedPointerMoved(6, 6); });  // still held on the way back in
@@ -80,8 +84,9 @@ TEST_F(InputTest, ButtonStateIsForgottenOutsideAndOnActivationChanges) {
 // A press released before a click poll has seen it reads as held by exactly one click
 // poll; hover polls read it too but leave it to the click poll. Each script feeds
 // events and polls in order: P/S primary/secondary + down or - up, O pointer out,
-// I pointer back in, A- A+ activation lost and gained; c and h a click or hover poll
-// and the buttons it must read, "-" for all -1.
+// I pointer back in at a place already polled, A- A+ activation lost and gained; c and
+// h a click or hover poll and the buttons it must read, "-" for all -1. The pointer
+// starts at a place a poll has seen.
 TEST_F(InputTest, QuickPressIsLatchedForOneClickPoll) {
     struct Case {
         const char* name;
@@ -95,8 +100,11 @@ TEST_F(InputTest, QuickPressIsLatchedForOneClickPoll) {
         {"tap beside a held button", "P+ c1 S+ S- c3 c1 P- c0"},
         {"held reads as held, released as up", "P+ c1 h1 c1 P- h0 c0"},
         {"two taps between polls", "P+ P- P+ P- c1 c0"},
-        {"click poll outside forgets it", "P+ P- O c- I c0"},
-        {"hover poll outside forgets it", "P+ P- O h- I c0"},
+        // A finger leaves as it lifts: its tap is still read once, then the pointer is out.
+        {"tap, then the pointer leaves", "P+ P- O h1 c1 h- c-"},
+        {"pressed, then out while held", "P+ O c1 c- I c0"},
+        {"held button polled outside is forgotten", "P+ c1 O c- I c0"},
+        {"press made outside is no click", "O P+ P- c- I c0"},
         {"activation change forgets it", "P+ P- A- A+ c0"},
     };
     for (const Case& c : cases) {
@@ -106,6 +114,7 @@ TEST_F(InputTest, QuickPressIsLatchedForOneClickPoll) {
             feedActivation(true);
             feedPointerMoved(5, 5);
         });
+        poll();
         std::istringstream script(c.script);
         std::string step;
         while (script >> step) {
@@ -134,7 +143,7 @@ TEST_F(InputTest, QuickPressIsLatchedForOneClickPoll) {
                         feedPointerLeft();
                         break;
                     case 'I':
-                        feedPointerMoved(6, 6);
+                        feedPointerMoved(5, 5);
                         break;
                     case 'A':
                         feedActivation(plus);
@@ -147,43 +156,85 @@ TEST_F(InputTest, QuickPressIsLatchedForOneClickPoll) {
     }
 }
 
-// A tap whose press and release both came between two polls clicks where it was made,
-// even when the pointer moved on before the poll: a quick tap and a move away must not
-// click whatever lies under the pointer's new place. A held button clicks where it is.
-TEST_F(InputTest, ATapClicksWhereItWasMade) {
-    const auto hoverPoll = [] {
-        std::array<int, 4> v{};
-        pollMouseForHover(v[0], v[1], v[2], v[3]);
-        return v;
+// Where a press acts. A tap whose press and release both came between two polls acts
+// where it was made, even when the pointer moved on or left before the poll; a held
+// button acts where the pointer is. A press at a place no poll has shown yet (the
+// pointer jumped there and pressed within one frame) reads as the move there first and
+// the press one poll later, so an open menu follows the pointer to the item before the
+// click commits it. Each case feeds events from a pointer polled at (5, 5), then polls:
+// c a click poll, h a hover poll, each with the x, y and buttons it must read.
+TEST_F(InputTest, APressActsWhereItWasMade) {
+    enum Event { Press, Release, MoveTo50, MoveTo90, Leave };
+    struct Poll {
+        char kind;
+        std::array<int, 3> read;  // x, y, buttons
     };
-    feed([] {
-        feedActivation(true);
-        feedPointerMoved(5, 5);
-        feedButton(primaryButton, true);
-        feedButton(primaryButton, false);
-        feedPointerMoved(50, 60);
-    });
-    EXPECT_EQ(hoverPoll(), (std::array<int, 4>{50, 60, 0, 1}));
-    EXPECT_EQ(poll(), (std::array<int, 4>{5, 5, 0, 1}));
-    EXPECT_EQ(poll(), (std::array<int, 4>{50, 60, 0, 0}));
-
-    // Two taps before a poll: the first one's place.
-    feed([] {
-        feedButton(primaryButton, true);
-        feedButton(primaryButton, false);
-        feedPointerMoved(70, 80);
-        feedButton(primaryButton, true);
-        feedButton(primaryButton, false);
-        feedPointerMoved(90, 100);
-    });
-    EXPECT_EQ(poll(), (std::array<int, 4>{50, 60, 0, 1}));
-
-    // Pressed, moved while held: clicks where the pointer is, as every held frame does.
-    feed([] {
-        feedButton(primaryButton, true);
-        feedPointerMoved(110, 120);
-    });
-    EXPECT_EQ(poll(), (std::array<int, 4>{110, 120, 0, 1}));
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        std::vector<Poll> polls;
+    };
+    const Case cases[] = {
+        {"tap, then a move away",
+         {Press, Release, MoveTo50},
+         {{'h', {5, 5, 1}}, {'c', {5, 5, 1}}, {'c', {50, 60, 0}}}},
+        {"two taps: the first one's place",
+         {Press, Release, MoveTo50, Press, Release, MoveTo90},
+         {{'c', {5, 5, 1}}, {'c', {90, 100, 0}}}},
+        {"held, then moved", {Press, MoveTo50}, {{'c', {50, 60, 1}}, {'h', {50, 60, 1}}}},
+        {"jump and tap: the place first",
+         {MoveTo50, Press, Release},
+         {{'c', {50, 60, 0}}, {'h', {50, 60, 1}}, {'c', {50, 60, 1}}, {'c', {50, 60, 0}}}},
+        {"jump and tap, hover poll first",
+         {MoveTo50, Press, Release},
+         {{'h', {50, 60, 0}}, {'c', {50, 60, 1}}, {'c', {50, 60, 0}}}},
+        {"jump and hold", {MoveTo50, Press}, {{'c', {50, 60, 0}}, {'c', {50, 60, 1}}}},
+        {"jump, tap and a move on",
+         {MoveTo50, Press, Release, MoveTo90},
+         {{'c', {50, 60, 0}}, {'c', {50, 60, 1}}, {'c', {90, 100, 0}}}},
+        // A finger: no hover before it touches, and it leaves as it lifts. Its tap acts
+        // where it was made, and nothing is under the pointer afterwards.
+        {"finger tap",
+         {MoveTo50, Press, Release, Leave},
+         {{'c', {50, 60, 0}}, {'h', {50, 60, 1}}, {'c', {50, 60, 1}}, {'h', {-1, -1, -1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        feed([] {
+            resetInputState();
+            feedActivation(true);
+            feedPointerMoved(5, 5);
+        });
+        poll();
+        feed([&] {
+            for (Event event : c.events) {
+                switch (event) {
+                    case Press:
+                    case Release:
+                        feedButton(primaryButton, event == Press);
+                        break;
+                    case MoveTo50:
+                        feedPointerMoved(50, 60);
+                        break;
+                    case MoveTo90:
+                        feedPointerMoved(90, 100);
+                        break;
+                    case Leave:
+                        feedPointerLeft();
+                        break;
+                }
+            }
+        });
+        for (const Poll& expected : c.polls) {
+            std::array<int, 4> v{};
+            if (expected.kind == 'c') {
+                pollMouse(v[0], v[1], v[2], v[3]);
+            } else {
+                pollMouseForHover(v[0], v[1], v[2], v[3]);
+            }
+            EXPECT_EQ((std::array<int, 3>{v[0], v[1], v[3]}), expected.read) << expected.kind;
+        }
+    }
 }
 
 TEST_F(InputTest, KeyQueueKeepsEveryPressInOrder) {
