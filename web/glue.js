@@ -20,16 +20,21 @@ mergeInto(LibraryManager.library, {
     // first frame arrives, as the desktop window does.
     page.context = canvas.getContext('2d', { alpha: false });
 
-    // The canvas is 640 x 480 pixels and its CSS size an integer number of device
-    // pixels per page pixel, so a position in CSS pixels maps back to the page exactly.
+    // The page sizes the canvas to the device pixels it takes on screen, one canvas pixel
+    // each, and the program scales the page onto it by nearest neighbour: canvas column
+    // i shows page column floor((2i + 1) * 640 / (2 * width)), rows alike. A position
+    // maps back through the canvas pixel it falls on, so a pointer or finger acts on
+    // exactly the page pixel shown under it.
     const pagePosition = (event) => {
       const box = canvas.getBoundingClientRect();
-      const ratio = window.devicePixelRatio || 1;
-      const deviceToPage = ratio / Math.max(1, Math.floor(ratio));
-      // The small bias keeps a position that lies on a pixel's edge, and came out a
-      // hair short of it in floating point, in that pixel.
-      return [Math.floor((event.clientX - box.left) * deviceToPage + 1e-6),
-              Math.floor((event.clientY - box.top) * deviceToPage + 1e-6)];
+      const toPage = (offset, extent, size, pageSize) => {
+        // The small bias keeps a position that lies on a pixel's edge, and came out a
+        // hair short of it in floating point, in that pixel.
+        const pixel = Math.floor(offset * size / extent + 1e-6);
+        return Math.floor((2 * pixel + 1) * pageSize / (2 * size));
+      };
+      return [toPage(event.clientX - box.left, box.width, canvas.width, 640),
+              toPage(event.clientY - box.top, box.height, canvas.height, 480)];
     };
     const buttonBits = [1, 4, 2];  // DOM button numbers: primary, middle, secondary
     const live = (handler) => (event) => {
@@ -122,6 +127,12 @@ mergeInto(LibraryManager.library, {
       }
     }));
 
+    // The page resizes the canvas as the screen turns or the window changes; the
+    // program then puts the whole picture on it again at its new scale.
+    const resized = live(() => _tirvaneCanvasResized(canvas.width, canvas.height));
+    canvas.addEventListener('tirvane-resized', resized);
+    resized();
+
     canvas.focus();
     updateActivation();
   },
@@ -134,9 +145,10 @@ mergeInto(LibraryManager.library, {
   tirvanePagePresent__deps: ['$tirvanePage'],
   tirvanePagePresent: function (pixels, first, rows) {
     const page = tirvanePage;
+    const width = page.canvas.width;
     // A fresh view each time: memory growth replaces the buffer under HEAPU8.
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, rows * 640 * 4);
-    page.context.putImageData(new ImageData(bytes, 640, rows), 0, first);
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, rows * width * 4);
+    page.context.putImageData(new ImageData(bytes, width, rows), 0, first);
     if (!page.shown) {
       page.shown = true;
       performance.mark('tirvane-first-frame');
@@ -144,9 +156,16 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // What the picture shows, in words; aria-live has screen readers say each change.
+  tirvanePageWords: function (words) {
+    document.getElementById('words').textContent = UTF8ToString(words);
+  },
+
   tirvanePageEnded__deps: ['$tirvanePage'],
   tirvanePageEnded: function () {
     tirvanePage.ended = true;
+    // The picture is gone, and its words with it.
+    document.getElementById('words').textContent = '';
     document.getElementById('ended').hidden = false;
     document.body.dataset.state = 'ended';
   },

@@ -24,3 +24,9 @@ void pollMouseForHover(int& x, int& y, int& wheel, int& buttons);
 // The oldest waiting key as text, or "".
 std::string pollKey();
 void sleepMs(int ms);
+
+#if defined(__EMSCRIPTEN__)
+// Puts words beside the picture on the page, for screen readers and for whoever cannot
+// tell its colours apart; the page is told only when they change.
+void showPageWords(const std::string& words);
+#endif

@@ -3,11 +3,18 @@
 // gets its turn. Each wait first copies the changed rows of the shown page onto the
 // canvas, then yields to the browser, whose DOM events the page's glue (web/glue.js)
 // feeds to the input rules through the functions exported below.
+//
+// The page sizes the canvas to the device pixels it takes on screen, and the rows are
+// scaled here, each canvas pixel showing the page pixel under its centre: nearest
+// neighbour at any scale, whole or fractional, by one rule that the glue's pointer
+// mapping shares, so what a finger touches is exactly the page pixel shown there.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "display/input_state.h"
 #include "display/pages.h"
@@ -22,41 +29,83 @@ void emscripten_sleep(unsigned int ms);
 // The page's side, in web/glue.js.
 void tirvanePageOpen();
 void tirvanePageTitle(const char* title);
-// Puts `rows` rows of RGBA pixels, 640 a row, on the canvas from row `first` down.
+// Puts `rows` rows of RGBA pixels, a canvas width each, on the canvas from row `first`
+// down.
 void tirvanePagePresent(const std::uint32_t* pixels, int first, int rows);
 void tirvanePageEnded();
+void tirvanePageWords(const char* words);
 }
 
 namespace {
 
 bool opened = false;
 
+// The largest canvas side the page may ask for: more than any screen gives the picture
+// at a whole number of device pixels a pixel, and its buffer stays under 50 MB.
+constexpr int maxCanvasSide = 4096;
+
 // The canvas wants bytes R, G, B, A; a page pixel 0x00RRGGBB is B, G, R, 0 in memory.
 constexpr std::uint32_t canvasPixel(Pixel pixel) {
     return 0xFF000000U | (pixel & 0x00FF00U) | ((pixel >> 16) & 0xFFU) | ((pixel & 0xFFU) << 16);
 }
 
+// The canvas's size in its own pixels, and for each of its columns and rows the page
+// column or row under its centre: floor((2i + 1) * page / (2 * canvas)), in integers.
+int canvasWidth = 0;
+int canvasHeight = 0;
+std::vector<int> sourceColumn;
+std::vector<int> sourceRow;
+// The canvas's rows as last put, so a changed page row is converted only once.
+std::vector<std::uint32_t> canvasPixels;
+
+std::vector<int> nearestSources(int canvasSize, int pageSize) {
+    std::vector<int> sources(static_cast<std::size_t>(canvasSize));
+    for (int i = 0; i < canvasSize; ++i) {
+        sources[static_cast<std::size_t>(i)] =
+            static_cast<int>((2LL * i + 1) * pageSize / (2LL * canvasSize));
+    }
+    return sources;
+}
+
 // Copies the rows of the shown page changed since the last presentation onto the canvas.
 void presentChanges() {
-    static std::array<std::uint32_t, static_cast<std::size_t>(PageWidth) * PageHeight> canvas{};
-    RowBand band;
+    if (canvasWidth == 0) {
+        return;
+    }
+    int firstRow = 0;
+    int lastRow = -1;
     {
         const std::lock_guard lock(displayLock);
-        band = takeShownPageChanges();
+        const RowBand band = takeShownPageChanges();
         if (band.empty()) {
             return;
         }
         const Image& page = pageImage(shownPageNumber());
-        for (int y = band.first; y <= band.last; ++y) {
-            const Pixel* source = page.row(y);
-            std::uint32_t* target = canvas.data() + static_cast<std::size_t>(y) * PageWidth;
-            for (int x = 0; x < PageWidth; ++x) {
-                target[x] = canvasPixel(source[x]);
+        // The canvas rows that show page rows of the band, in order.
+        for (int y = 0; y < canvasHeight; ++y) {
+            const int source = sourceRow[static_cast<std::size_t>(y)];
+            if (source < band.first || source > band.last) {
+                continue;
+            }
+            if (lastRow < firstRow) {
+                firstRow = y;
+            }
+            lastRow = y;
+            std::uint32_t* target = canvasPixels.data() + static_cast<std::size_t>(y) * canvasWidth;
+            if (y > firstRow && sourceRow[static_cast<std::size_t>(y) - 1] == source) {
+                std::copy_n(target - canvasWidth, canvasWidth, target);
+                continue;
+            }
+            const Pixel* row = page.row(source);
+            for (int x = 0; x < canvasWidth; ++x) {
+                target[x] = canvasPixel(row[sourceColumn[static_cast<std::size_t>(x)]]);
             }
         }
     }
-    tirvanePagePresent(canvas.data() + static_cast<std::size_t>(band.first) * PageWidth, band.first,
-                       band.last - band.first + 1);
+    if (lastRow >= firstRow) {
+        tirvanePagePresent(canvasPixels.data() + static_cast<std::size_t>(firstRow) * canvasWidth,
+                           firstRow, lastRow - firstRow + 1);
+    }
 }
 
 // After main has returned: the wipe's last rows, then the page says the tool has ended.
@@ -84,6 +133,14 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
 
 void setTitle(const std::string& title) {
     tirvanePageTitle(title.c_str());
+}
+
+void showPageWords(const std::string& words) {
+    static std::string shown;
+    if (words != shown) {
+        shown = words;
+        tirvanePageWords(shown.c_str());
+    }
 }
 
 // The program's one way of letting time pass: present, then give the page its turn.
@@ -120,6 +177,24 @@ extern "C" {
 [[gnu::used]] void tirvaneFeedActivation(int active) {
     const std::lock_guard lock(displayLock);
     feedActivation(active != 0);
+}
+
+// The page has sized the canvas to `width` x `height` of its own pixels, which clears
+// it: the whole page goes on it again at once, at the new scale.
+[[gnu::used]] void tirvaneCanvasResized(int width, int height) {
+    if (width < 1 || height < 1 || width > maxCanvasSide || height > maxCanvasSide) {
+        return;
+    }
+    canvasWidth = width;
+    canvasHeight = height;
+    sourceColumn = nearestSources(width, PageWidth);
+    sourceRow = nearestSources(height, PageHeight);
+    canvasPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    {
+        const std::lock_guard lock(displayLock);
+        requestFullRepaint();
+    }
+    presentChanges();
 }
 
 // kind: 0 a character, 1 a special key, 2 a modifier or lock key; identity as feedKey's.

@@ -4,6 +4,7 @@
 #include "shell/program_flow.h"
 
 #include "display/drawing.h"
+#include "display/screen.h"
 #include "model/resistance_value.h"
 #include "shell/image_resources.h"
 #include "ui/band_painting.h"
@@ -11,6 +12,7 @@
 #include "ui/colour_menus.h"
 #include "ui/readout.h"
 #include "ui/resistor_picture.h"
+#include "ui/resistor_words.h"
 
 void drawBackground() {
     drawImage(frameImage, 0, 0, backgroundImage, DrawMode::Opaque, 0);
@@ -29,5 +31,10 @@ void runFrame() {
     composeValue();
     composeReadout();
     drawReadout();
+#if defined(__EMSCRIPTEN__)
+    // The page says in words what the frame shows.
+    describeResistor();
+    showPageWords(resistorWords);
+#endif
     presentFrame();
 }

@@ -1,6 +1,7 @@
 // Writes the browser tests' cases and the frames the page must show after each step,
 // composed by the native program's own frame steps (tests/e2e/composition), so that
-// the web edition under test is held to the desktop build's pixels, not its own.
+// the web edition under test is held to the desktop build's pixels, not its own; and
+// the words the page must say beside the picture, from the same native steps.
 //
 // Usage: tirvane_web_frames FOLDER. Writes FOLDER/cases.json and one raw RGBA file
 // (640 x 480, 4 bytes a pixel, alpha 255, as the canvas's getImageData gives it) per
@@ -18,6 +19,7 @@
 #include "ui/band_painting.h"
 #include "ui/colour_menus.h"
 #include "ui/resistor_picture.h"
+#include "ui/resistor_words.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ enum class Do {
     Load,   // open the page: the start frame
     Move,   // the pointer to (x, y) on the canvas
     Click,  // move there, press and release the primary button
+    Tap,    // a finger touches (x, y) and lifts: no hover before it, none after
+    Turn,   // the phone or tablet turns a quarter: the view's width and height swap
     Leave,  // the pointer off the canvas, onto the page around it
     Blur,   // another window takes the focus, the pointer staying where it is
     Keys,   // press and release each key in `keys`, none of which may end the program
@@ -34,18 +38,32 @@ enum class Do {
     End,    // press and release `keys`: the program ends with the closing wipe
 };
 
+// Where on the device pixels that show page pixel (x, y) a finger lands: in their
+// middle, or just inside the first one's top left edge or the last one's bottom right
+// edge, so that a pointer mapped a hair off lands on the neighbouring page pixel.
+enum class Edge { Middle, Start, End };
+
 struct Step {
     Do what;
     int x = -1;
     int y = -1;
     std::vector<std::string> keys = {};
+    Edge edge = Edge::Middle;
+};
+
+// The screen the page is shown on, in CSS pixels, as Chromium's device emulation
+// gives it; a handheld one has touch and no mouse.
+struct Device {
+    int width = 800;
+    int height = 600;
+    double ratio = 1;
+    bool handheld = false;
 };
 
 struct Case {
     std::string name;
     std::vector<Step> steps;
-    // The page's device pixel ratio, as a dense screen or the browser's zoom sets it.
-    double deviceScale = 1;
+    Device device = {};
 };
 
 struct Point {
@@ -60,11 +78,31 @@ Point centre(const Rect& box) {
 Step click(Point at) {
     return {Do::Click, at.x, at.y};
 }
+Step tap(Point at, Edge edge = Edge::Middle) {
+    return {Do::Tap, at.x, at.y, {}, edge};
+}
 Step move(Point at) {
     return {Do::Move, at.x, at.y};
 }
 Point item(int band, int number) {
     return centre(menuLayoutFor(band, ResistorType::CR)->itemBox(number));
+}
+
+// On a phone or tablet, by touch alone: band 2 set to yellow with a tap on its item's
+// first pixel row, the type switched, and the tolerance set to silver with a tap on its
+// item's last pixel row, so that a finger acts on exactly the page pixel under it.
+std::vector<Step> tapsThroughTheMenus() {
+    const Rect yellow = menuLayoutFor(2, ResistorType::CR)->itemBox(5);
+    const Rect silver = menuLayoutFor(5, ResistorType::MFR)->itemBox(4);
+    const Rect brown = menuLayoutFor(1, ResistorType::MFR)->itemBox(2);
+    return {{Do::Load},
+            tap(centre(swatchBox(2))),
+            tap({yellow.x1, yellow.y1}, Edge::Start),
+            tap({mfrButtonX + radioWidth / 2, mfrButtonY + radioHeight / 2}),
+            tap(centre(swatchBox(5))),
+            tap({silver.x2, silver.y2}, Edge::End),
+            tap(centre(swatchBox(1))),
+            tap({brown.x1, brown.y2}, Edge::End)};
 }
 
 std::vector<Case> cases() {
@@ -80,6 +118,8 @@ std::vector<Case> cases() {
                                               move(item(5, 4)),
                                               move({firstTolerance.x2, firstTolerance.y2}),
                                               move({firstTolerance.x2 + 1, firstTolerance.y2})};
+    std::vector<Step> turned = tapsThroughTheMenus();
+    turned.insert(turned.begin() + 3, {Do::Turn});
     return {
         {"band 2 set to yellow by clicks reads 4 ohm, 5 %",
          {{Do::Load}, click(centre(swatchBox(2))), move(item(2, 5)), click(item(2, 5))}},
@@ -88,10 +128,24 @@ std::vector<Case> cases() {
         {"a hovered menu item is highlighted, to its box's last pixel", hoverToTheEdge},
         // On a dense screen each canvas pixel is a block of whole device pixels, and the
         // pointer over a block is over that pixel, to the last one of an item's box.
-        {"at a device pixel ratio of 1.5 the canvas is crisp and the pointer exact", hoverToTheEdge,
-         1.5},
-        {"at a device pixel ratio of 2 the canvas is crisp and the pointer exact", hoverToTheEdge,
-         2},
+        {"at a device pixel ratio of 1.5 the canvas is crisp and the pointer exact",
+         hoverToTheEdge,
+         {800, 600, 1.5}},
+        {"at a device pixel ratio of 2 the canvas is crisp and the pointer exact",
+         hoverToTheEdge,
+         {800, 600, 2}},
+        {"a small phone, 320 x 568 at ratio 2: taps choose",
+         tapsThroughTheMenus(),
+         {320, 568, 2, true}},
+        {"a phone upright, 390 x 844 at ratio 3: taps choose, and it turns",
+         turned,
+         {390, 844, 3, true}},
+        {"a phone on its side, 844 x 390 at ratio 3: taps choose",
+         tapsThroughTheMenus(),
+         {844, 390, 3, true}},
+        {"a tablet, 768 x 1024 at ratio 2: taps choose",
+         tapsThroughTheMenus(),
+         {768, 1024, 2, true}},
         {"modifier and lock keys and the wheel do not end it",
          {{Do::Load},
           {Do::Keys, -1, -1, {"Shift", "Control", "Alt", "CapsLock", "CapsLock"}},
@@ -113,12 +167,21 @@ Image compose(const Step& step, const Image& shown) {
             return composeFrame();
         case Do::Move:
             return composeFrame(step.x, step.y, 0);
+        // The pointer may come with the press, so the program first sees it there.
         case Do::Click:
+            composeFrame(step.x, step.y, 0);
             composeFrame(step.x, step.y, primaryButton);
             return composeFrame(step.x, step.y, 0);
+        // A finger is over the canvas only while it touches.
+        case Do::Tap:
+            composeFrame(step.x, step.y, 0);
+            composeFrame(step.x, step.y, primaryButton);
+            return composeFrame();
         case Do::Leave:
         case Do::Blur:
             return composeFrame();
+        case Do::Turn:
+            return shown;
         case Do::Wheel:
             return composeFrame(step.x, step.y, 0);
         case Do::Keys:
@@ -153,6 +216,10 @@ const char* actionName(Do what) {
             return "move";
         case Do::Click:
             return "click";
+        case Do::Tap:
+            return "tap";
+        case Do::Turn:
+            return "turn";
         case Do::Leave:
             return "leave";
         case Do::Blur:
@@ -182,8 +249,12 @@ int main(int argc, char** argv) {
     Image shown(PageWidth, PageHeight, 0);
     const std::vector<Case> all = cases();
     for (std::size_t c = 0; c < all.size(); ++c) {
+        const Device& device = all[c].device;
         json += "  {\"name\": \"" + all[c].name +
-                "\", \"deviceScale\": " + std::to_string(all[c].deviceScale) + ", \"steps\": [\n";
+                "\", \"device\": {\"width\": " + std::to_string(device.width) +
+                ", \"height\": " + std::to_string(device.height) +
+                ", \"ratio\": " + std::to_string(device.ratio) +
+                ", \"handheld\": " + (device.handheld ? "true" : "false") + "}, \"steps\": [\n";
         const std::vector<Step>& steps = all[c].steps;
         for (std::size_t s = 0; s < steps.size(); ++s) {
             const Step& step = steps[s];
@@ -205,8 +276,14 @@ int main(int argc, char** argv) {
             for (std::size_t k = 0; k < step.keys.size(); ++k) {
                 json += (k == 0 ? "\"" : ", \"") + step.keys[k] + "\"";
             }
-            json += "], \"frames\": \"" + file + "\", \"count\": " + std::to_string(frames.size()) +
-                    "}" + (s + 1 < steps.size() ? ",\n" : "\n");
+            // The words stay those of the last frame through the wipe, until the end.
+            describeResistor();
+            const char* edges[] = {"middle", "start", "end"};
+            json += "], \"edge\": \"" + std::string(edges[static_cast<int>(step.edge)]) +
+                    "\", \"frames\": \"" + file +
+                    "\", \"count\": " + std::to_string(frames.size()) + ", \"words\": \"" +
+                    (step.what == Do::End ? "" : resistorWords) + "\"}" +
+                    (s + 1 < steps.size() ? ",\n" : "\n");
         }
         json += std::string("  ]}") + (c + 1 < all.size() ? ",\n" : "\n");
     }

@@ -34,25 +34,38 @@ async function loadFrames(url) {
 }
 
 // Polls the canvas until it equals frame `index` of the file at `url`, or the time is up;
-// then gives the difference from the last look, with the page's state.
+// then gives the difference from the last look, with the page's state. The canvas has a
+// pixel for each device pixel it covers, and each must show the frame's pixel under its
+// centre: column i page column floor((2i + 1) * 640 / (2 * canvas width)), rows alike.
 async function waitForFrame({ url, index, timeoutMs, width, height }) {
   const pixels = width * height;
   const expected = window.tirvaneExpected[url].subarray(index * pixels, (index + 1) * pixels);
-  const context = document.getElementById('screen').getContext('2d');
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
   const until = performance.now() + timeoutMs;
   for (;;) {
-    const shown = new Uint32Array(context.getImageData(0, 0, width, height).data.buffer);
+    const across = canvas.width;
+    const down = canvas.height;
+    const shown = new Uint32Array(context.getImageData(0, 0, across, down).data.buffer);
+    const column = Array.from({ length: across }, (_, i) => Math.floor((2 * i + 1) * width / (2 * across)));
     let count = 0;
     let first = -1;
-    for (let i = 0; i < pixels; ++i) {
-      if (shown[i] !== expected[i]) {
-        if (count++ === 0) first = i;
+    let firstExpected = 0;
+    for (let y = 0; y < down; ++y) {
+      const row = Math.floor((2 * y + 1) * height / (2 * down)) * width;
+      for (let x = 0; x < across; ++x) {
+        if (shown[y * across + x] !== expected[row + column[x]]) {
+          if (count++ === 0) {
+            first = y * across + x;
+            firstExpected = expected[row + column[x]];
+          }
+        }
       }
     }
     if (count === 0 || performance.now() > until) {
       return {
-        count, x: first % width, y: Math.floor(first / width),
-        expected: expected[first], shown: shown[first], state: document.body.dataset.state,
+        count, x: first % across, y: Math.floor(first / across), expected: firstExpected,
+        shown: shown[first], state: document.body.dataset.state, across, down,
       };
     }
     await new Promise((resolve) => setTimeout(resolve, 5));
@@ -113,33 +126,47 @@ async function watchWipe({ url, steps, lastUrl, timeoutMs, width, height }) {
   }
 }
 
-// Compares a screenshot of the view, in device pixels, with the canvas's own pixels: from
-// (left, top) on, each of them must be an n x n block, nothing smoothed, no canvas pixel
-// split between two, none lost at the edges.
-async function compareBlocks({ png, left, top, n, width, height }) {
+// Compares a screenshot of the view, in device pixels, with the canvas's own pixels from
+// (left, top) on: the canvas must lie on the screen's pixels one for one, so that what
+// the program scaled by nearest neighbour reaches the screen untouched, nothing
+// smoothed, nothing resampled, none lost at the edges.
+async function compareBlocks({ png, left, top }) {
   const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
   const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
     { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-  const across = width * n;
-  const down = height * n;
+  const canvas = document.getElementById('screen');
+  const across = canvas.width;
+  const down = canvas.height;
   if (bitmap.width < left + across || bitmap.height < top + down) {
     return { size: `${bitmap.width} x ${bitmap.height}` };
   }
   const look = new OffscreenCanvas(across, down).getContext('2d');
   look.drawImage(bitmap, -left, -top);
   const seen = new Uint32Array(look.getImageData(0, 0, across, down).data.buffer);
-  const canvas = document.getElementById('screen').getContext('2d');
-  const own = new Uint32Array(canvas.getImageData(0, 0, width, height).data.buffer);
+  const own = new Uint32Array(canvas.getContext('2d').getImageData(0, 0, across, down).data.buffer);
   let count = 0;
   let first = null;
-  for (let y = 0; y < down; ++y) {
-    for (let x = 0; x < across; ++x) {
-      const expected = own[Math.floor(y / n) * width + Math.floor(x / n)];
-      const shown = seen[y * across + x];
-      if (shown !== expected && count++ === 0) first = { x, y, expected, shown };
+  for (let i = 0; i < own.length; ++i) {
+    if (seen[i] !== own[i] && count++ === 0) {
+      first = { x: i % across, y: Math.floor(i / across), expected: own[i], shown: seen[i] };
     }
   }
   return { count, first };
+}
+
+// Where the canvas lies in the view, and how much of it the view shows.
+function measureFit() {
+  const view = document.documentElement;
+  const box = document.getElementById('screen').getBoundingClientRect();
+  return {
+    left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+    width: box.width, height: box.height, viewWidth: view.clientWidth,
+    canvasWidth: document.getElementById('screen').width,
+    canvasHeight: document.getElementById('screen').height,
+    viewHeight: view.clientHeight, scrollWidth: view.scrollWidth,
+    handheld: window.matchMedia('(hover: none) and (pointer: coarse)').matches,
+    ratio: window.devicePixelRatio,
+  };
 }
 
 // ---- In the test: real input, in canvas pixels
@@ -160,7 +187,32 @@ async function at(page, x, y) {
   return [box.x + (x + 0.5) * (box.width / width), box.y + (y + 0.5) * (box.height / height)];
 }
 
-async function perform(page, step, origin, context) {
+// The page position where a finger lands on page pixel (x, y): in the middle of the
+// device pixels that show it, or just inside the first one's top left edge or the last
+// one's bottom right edge. At a fractional scale a page pixel may be one device pixel
+// wide, so only a mapping exact to the device pixel acts on the pixel shown there.
+async function fingerAt(page, x, y, edge) {
+  const box = await canvasBox(page);
+  const size = await page.evaluate(() => [document.getElementById('screen').width,
+    document.getElementById('screen').height]);
+  const shows = (device, pageSize, across) => Math.floor((2 * device + 1) * pageSize / (2 * across));
+  const place = (pixel, pageSize, across, extent) => {
+    let first = 0;
+    while (shows(first, pageSize, across) < pixel) ++first;
+    let last = first;
+    while (last + 1 < across && shows(last + 1, pageSize, across) === pixel) ++last;
+    const device = edge === 'start' ? first + 0.05 : edge === 'end' ? last + 0.95 : (first + last + 1) / 2;
+    return device * extent / across;
+  };
+  return [box.x + place(x, width, size[0], box.width), box.y + place(y, height, size[1], box.height)];
+}
+
+async function touchTap(session, [x, y]) {
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function perform(page, step, origin, context, emulation) {
   switch (step.do) {
     case 'load':
       await page.goto(`${origin}/`);
@@ -175,6 +227,17 @@ async function perform(page, step, origin, context) {
       await page.mouse.down();
       await page.mouse.up();
       break;
+    case 'tap':
+      await touchTap(emulation.session, await fingerAt(page, step.x, step.y, step.edge));
+      break;
+    case 'turn': {
+      const { width: across, height: down } = emulation.device;
+      emulation.device = { ...emulation.device, width: down, height: across };
+      await emulation.apply();
+      await page.waitForFunction(([w, h]) => document.documentElement.clientWidth === w &&
+        document.documentElement.clientHeight === h, [down, across]);
+      break;
+    }
     case 'leave': {
       const box = await canvasBox(page);
       await page.mouse.move(box.x + box.width + 40, box.y + box.height / 2);
@@ -204,34 +267,65 @@ async function perform(page, step, origin, context) {
   }
 }
 
-// At a device pixel ratio r the canvas takes n = max(1, floor(r)) device pixels a pixel:
-// its CSS size is 640 n / r by 480 n / r, and the screen shows each pixel as n x n.
-async function checkCrisp(page, emulation, what) {
-  const ratio = emulation.scale;
-  const n = Math.max(1, Math.floor(ratio));
-  const box = await canvasBox(page);
-  // Layout rounds CSS sizes to 1/64 of a pixel, well under a device pixel.
-  if (Math.abs(box.width * ratio - width * n) > 0.1 || Math.abs(box.height * ratio - height * n) > 0.1) {
-    throw new Failure(`${what}: the canvas is ${box.width} x ${box.height} CSS pixels, not ` +
-      `${(width * n) / ratio} x ${(height * n) / ratio}`);
+// The canvas as the view shows it. Nothing scrolls sideways and the whole picture is in
+// view. On a desktop each canvas pixel is n = max(1, floor(r)) device pixels square at a
+// device pixel ratio r. On a phone or tablet the picture fills at least 85 % of the
+// view's width upright, or of its height on its side; a whole number of device pixels a
+// pixel wherever one fills that much. Then the view, captured in device pixels, must
+// show each canvas pixel as nearest neighbour draws it.
+async function checkFit(page, emulation, what) {
+  const { ratio, handheld } = emulation.device;
+  const fit = await page.evaluate(measureFit);
+  const problems = [];
+  if (fit.ratio !== ratio) problems.push(`the device pixel ratio is ${fit.ratio}, not ${ratio}`);
+  if (fit.handheld !== handheld) problems.push(`the page ${fit.handheld ? 'takes' : 'does not take'} it for a phone or tablet`);
+  if (fit.scrollWidth > fit.viewWidth) problems.push(`the page is ${fit.scrollWidth} px wide in a view of ${fit.viewWidth}`);
+  const slack = 1 / 64;
+  if (fit.left < -slack || fit.top < -slack || fit.right > fit.viewWidth + slack ||
+      fit.bottom > fit.viewHeight + slack) {
+    problems.push(`the canvas lies at ${fit.left}, ${fit.top} to ${fit.right}, ${fit.bottom}, ` +
+      `beyond the view of ${fit.viewWidth} x ${fit.viewHeight}`);
   }
+  const across = fit.canvasWidth;
+  const down = fit.canvasHeight;
+  if (Math.abs(fit.width * ratio - across) > 0.1 || Math.abs(fit.height * ratio - down) > 0.1) {
+    problems.push(`the canvas has ${across} x ${down} pixels on ${fit.width * ratio} x ` +
+      `${fit.height * ratio} device pixels`);
+  }
+  if (Math.abs(across * height - down * width) > 2 * width) {
+    problems.push(`the canvas is ${across} x ${down} device pixels, not 4 : 3`);
+  }
+  const most = Math.min(fit.viewWidth * ratio / width, fit.viewHeight * ratio / height);
+  if (handheld) {
+    const upright = fit.viewHeight >= fit.viewWidth;
+    const filled = upright ? fit.width / fit.viewWidth : fit.height / fit.viewHeight;
+    if (filled < 0.85) problems.push(`the picture fills ${(filled * 100).toFixed(1)} % of the view's ${upright ? 'width' : 'height'}`);
+    const whole = Math.floor(most);
+    if (whole >= 1 && whole >= 0.85 * most && across !== width * whole) {
+      problems.push(`${whole} device pixels a pixel fill 85 %, yet the canvas is ${across} across`);
+    }
+  } else if (across !== width * Math.max(1, Math.floor(ratio))) {
+    problems.push(`the canvas is ${across} device pixels across, not ${width} x ${Math.max(1, Math.floor(ratio))}`);
+  }
+  if (problems.length) throw new Failure(`${what}: ${problems.join('; ')}`);
+
   // The whole view in device pixels, as the session that set the ratio captures: a clip
   // is rounded by the capture, by some versions a pixel short, since the layout's 1/64
   // steps leave the box a hair under its size in device pixels.
   const { data } = await emulation.session.send('Page.captureScreenshot', { format: 'png' });
-  const left = Math.round(box.x * ratio);
-  const top = Math.round(box.y * ratio);
-  // A clipped capture puts the page's own metrics back when it is done.
+  // A capture puts the page's own metrics back when it is done.
   await emulation.apply();
-  const result = await page.evaluate(compareBlocks, { png: data, left, top, n, width, height });
+  const result = await page.evaluate(compareBlocks, {
+    png: data, left: Math.round(fit.left * ratio), top: Math.round(fit.top * ratio),
+  });
   if (result.size) {
     throw new Failure(`${what}: the view is ${result.size} device pixels, too small for the ` +
-      `canvas's ${width * n} x ${height * n} at (${left}, ${top})`);
+      `canvas's ${across} x ${down}`);
   }
   if (result.count) {
     const { x, y, expected, shown } = result.first;
-    throw new Failure(`${what}: ${result.count} device pixels are not their canvas pixel's ` +
-      `colour, the first at (${x}, ${y}): expected ${hex(expected)}, shown ${hex(shown)}`);
+    throw new Failure(`${what}: ${result.count} device pixels differ from the canvas's own ` +
+      `pixels, the first at (${x}, ${y}): expected ${hex(expected)}, shown ${hex(shown)}`);
   }
 }
 
@@ -252,17 +346,23 @@ async function saveCanvas(page, name) {
 
 async function runCase(testCase, origin, context) {
   const page = await focusedPage(context);
-  let emulation = null;
-  if (testCase.deviceScale !== 1) {
-    const session = await context.newCDPSession(page);
-    emulation = {
-      session,
-      scale: testCase.deviceScale,
-      apply: () => session.send('Emulation.setDeviceMetricsOverride',
-        { width: 800, height: 600, deviceScaleFactor: testCase.deviceScale, mobile: false }),
-    };
-    await emulation.apply();
-  }
+  const session = await context.newCDPSession(page);
+  const emulation = {
+    session,
+    device: testCase.device,
+    // A phone or tablet: its screen, a mobile view that honours the page's viewport, and
+    // touch in place of a mouse.
+    apply: async () => {
+      const { width: w, height: h, ratio, handheld } = emulation.device;
+      await session.send('Emulation.setDeviceMetricsOverride', {
+        width: w, height: h, deviceScaleFactor: ratio, mobile: handheld,
+        screenOrientation: w > h ? { type: 'landscapePrimary', angle: 90 }
+          : { type: 'portraitPrimary', angle: 0 },
+      });
+      await session.send('Emulation.setTouchEmulationEnabled', { enabled: handheld, maxTouchPoints: 5 });
+    },
+  };
+  await emulation.apply();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   let previousFrames = null;
@@ -270,7 +370,7 @@ async function runCase(testCase, origin, context) {
   try {
     for (const [index, step] of testCase.steps.entries()) {
       const what = describeStep(step, index + 1);
-      await perform(page, step, origin, context);
+      await perform(page, step, origin, context, emulation);
       const url = `/expected/${step.frames}`;
       await page.evaluate(loadFrames, url);
       if (step.do === 'end') {
@@ -293,20 +393,23 @@ async function runCase(testCase, origin, context) {
         });
         if (result.count) {
           const picture = await saveCanvas(page, `${testCase.name} ${index + 1}`);
-          throw new Failure(`${what}: ${result.count} pixels differ from the native frame ` +
-            `${step.frames}, the first at (${result.x}, ${result.y}): expected ` +
+          throw new Failure(`${what}: ${result.count} canvas pixels (of ${result.across} x ` +
+            `${result.down}) differ from the native frame ${step.frames} scaled by nearest ` +
+            `neighbour, the first at (${result.x}, ${result.y}): expected ` +
             `${hex(result.expected)}, shown ${hex(result.shown)}${picture}`);
         }
         if (result.state !== 'running') {
           throw new Failure(`${what}: the page is "${result.state}", not running`);
         }
-        if (emulation) {
-          if (step.do === 'load') await checkCrisp(page, emulation, what);
-          // Each step at the case's ratio, whatever may have reset it.
-          const ratio = await page.evaluate(() => window.devicePixelRatio);
-          if (ratio !== emulation.scale) {
-            throw new Failure(`${what}: the page's device pixel ratio is ${ratio}, not ${emulation.scale}`);
-          }
+        if (step.do === 'load' || step.do === 'turn') await checkFit(page, emulation, what);
+        // Each step at the case's ratio, whatever may have reset it.
+        const ratio = await page.evaluate(() => window.devicePixelRatio);
+        if (ratio !== emulation.device.ratio) {
+          throw new Failure(`${what}: the page's device pixel ratio is ${ratio}, not ${emulation.device.ratio}`);
+        }
+        const words = await page.evaluate(() => document.getElementById('words').textContent);
+        if (words !== step.words) {
+          throw new Failure(`${what}: the words beside the picture are "${words}", not "${step.words}"`);
         }
       }
       if (errors.length) throw new Failure(`${what}: the page threw: ${errors.join('; ')}`);

@@ -1,0 +1,14 @@
+// The picture in words, for whoever cannot tell the band colours apart or cannot see
+// them: the type, each band's colour by name from left to right, and the value as the
+// readout draws it. The web page shows it beside the canvas and hands it to screen
+// readers.
+#pragma once
+
+#include <string>
+
+// For example "CR: yellow, violet, red, gold: 4.7 kΩ ± 5 %".
+extern std::string resistorWords;
+
+// Rebuilds resistorWords from the committed bands and from readoutText, so it runs
+// after composeReadout.
+void describeResistor();
