@@ -13,28 +13,13 @@ namespace {
 
 // Enough for the significand's 18 digits and one spare: 10^19 still fits 64 bits.
 constexpr int keptDigits = 18;
-constexpr std::array<std::uint64_t, 20> powersOfTen = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1000ULL,
-    10000ULL,
-    100000ULL,
-    1000000ULL,
-    10000000ULL,
-    100000000ULL,
-    1000000000ULL,
-    10000000000ULL,
-    100000000000ULL,
-    1000000000000ULL,
-    10000000000000ULL,
-    100000000000000ULL,
-    1000000000000000ULL,
-    10000000000000000ULL,
-    100000000000000000ULL,
-    1000000000000000000ULL,
-    10000000000000000000ULL,
-};
+constexpr std::array<std::uint64_t, 20> powersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{1};
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
+    }
+    return powers;
+}();
 constexpr int lastPowerOfTen = static_cast<int>(powersOfTen.size()) - 1;
 
 // An exponent typed as 1e999999 needs no more than this to be out of range.
@@ -93,7 +78,7 @@ struct Scanner {
         return at + ahead < text.size() ? text[at + ahead] : '\0';
     }
     [[nodiscard]] bool startsWith(std::string_view prefix) const {
-        return text.substr(at).substr(0, prefix.size()) == prefix;
+        return at <= text.size() && text.substr(at).starts_with(prefix);
     }
     [[nodiscard]] bool startsWithWord(std::string_view word) const {
         if (text.size() - at < word.size()) {
