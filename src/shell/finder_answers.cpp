@@ -33,12 +33,19 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-std::string list(const std::vector<std::string>& elements) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        out += (i > 0 ? "," : "") + elements[i];
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            out += separator;
+        }
+        out += parts[i];
     }
-    return out + "]";
+    return out;
+}
+
+std::string list(const std::vector<std::string>& elements) {
+    return "[" + joined(elements, ",") + "]";
 }
 
 std::string quotedList(const std::vector<std::string>& texts) {
@@ -99,17 +106,6 @@ std::vector<Band> paintedBands(const BandItems& bands) {
         }
     }
     return painted;
-}
-
-std::string joined(const std::vector<std::string>& parts, const char* separator) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            out += separator;
-        }
-        out += parts[i];
-    }
-    return out;
 }
 
 std::string bandJson(const Band& band) {
@@ -242,7 +238,9 @@ std::string seriesJson(const DecimalValue& value) {
                                   ",\"value\":" + quoted(memberText) +
                                   ",\"error\":" + realToText(roundedError) + "}");
         lines.push_back(std::string("Nearest in ") + seriesName(series) + ": " + memberText + ", " +
-                        (nearest.errorPercent == 0 ? "exact" : errorText(nearest.errorPercent)) +
+                        (compareValues(value, nearest.member) == 0
+                             ? "exact"
+                             : errorText(nearest.errorPercent)) +
                         ".");
     }
     return "{\"holding\":" + quotedList(holding) + ",\"nearest\":" + list(nearestElements) +
