@@ -45,16 +45,19 @@ void composeValue() {
 }
 
 void scaleValue() {
-    if (resistance >= kiloOhm && resistance <= kiloRangeTop) {
-        displayValue = resistance / kiloOhm;
-        unitPrefix = "k";
-    } else if (resistance >= megaOhm) {
-        displayValue = resistance / megaOhm;
-        unitPrefix = "M";
-    } else {
-        displayValue = resistance;
-        unitPrefix = "";
+    const ScaledValue scaled = scaleResistance(resistance);
+    displayValue = scaled.value;
+    unitPrefix = scaled.prefix;
+}
+
+ScaledValue scaleResistance(double ohms) {
+    if (ohms >= kiloOhm && ohms <= kiloRangeTop) {
+        return {ohms / kiloOhm, "k"};
     }
+    if (ohms >= megaOhm) {
+        return {ohms / megaOhm, "M"};
+    }
+    return {ohms, ""};
 }
 
 std::string intToText(std::int32_t value) {

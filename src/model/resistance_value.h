@@ -15,6 +15,13 @@ extern std::string digitsText;
 void composeValue();
 void scaleValue();
 
+// A resistance as the readout shows it: a number of ohms, kilo-ohms or mega-ohms.
+struct ScaledValue {
+    double value;
+    const char* prefix;  // "", "k" or "M"
+};
+ScaledValue scaleResistance(double ohms);
+
 std::string intToText(std::int32_t value);
 // At most 15 significant digits, positional notation, no trailing zeros.
 std::string realToText(double value);
