@@ -9,9 +9,22 @@ mergeInto(LibraryManager.library, {
     shown: false,   // the start frame is on the canvas
     ended: false,   // main has returned: nothing may call into the program any more
     active: false,  // what the program was last told of the canvas's keyboard focus
+    // Input the page plays to the program, one entry a frame, as a user's clicks would
+    // come: the finder shows its bands with it. While it plays, the pointer over the
+    // canvas is not heard, so that the clicks end exactly where they were planned to.
+    script: [],
   },
 
-  tirvanePageOpen__deps: ['$tirvanePage'],
+  // Before each of the program's waits: the next entry of the script, if any.
+  tirvanePageWait__deps: ['$tirvanePage'],
+  tirvanePageWait: function () {
+    const entry = tirvanePage.script.shift();
+    if (entry) {
+      entry();
+    }
+  },
+
+  tirvanePageOpen__deps: ['$tirvanePage', 'tirvaneFinderOpen'],
   tirvanePageOpen: function () {
     const page = tirvanePage;
     const canvas = document.getElementById('screen');
@@ -42,15 +55,21 @@ mergeInto(LibraryManager.library, {
         handler(event);
       }
     };
-    const updateActivation = () => {
+    const pointer = (handler) => live((event) => {
+      if (page.script.length === 0) {
+        handler(event);
+      }
+    });
+    // `force` (true) tells the program again even when nothing has changed.
+    const updateActivation = (force) => {
       const active = document.hasFocus() && document.activeElement === canvas;
-      if (active !== page.active) {
+      if (force === true || active !== page.active) {
         page.active = active;
         _tirvaneFeedActivation(active ? 1 : 0);
       }
     };
 
-    canvas.addEventListener('pointermove', live((event) => {
+    canvas.addEventListener('pointermove', pointer((event) => {
       const [x, y] = pagePosition(event);
       _tirvaneFeedPointerMoved(x, y);
       // A second button pressed or released while another is held comes as a move.
@@ -59,7 +78,7 @@ mergeInto(LibraryManager.library, {
         _tirvaneFeedButton(bit, (event.buttons & bit) !== 0 ? 1 : 0);
       }
     }));
-    const onButton = (down) => live((event) => {
+    const onButton = (down) => pointer((event) => {
       if (down) {
         canvas.focus();
         updateActivation();
@@ -73,10 +92,10 @@ mergeInto(LibraryManager.library, {
     });
     canvas.addEventListener('pointerdown', onButton(true));
     canvas.addEventListener('pointerup', onButton(false));
-    canvas.addEventListener('pointerleave', live(() => _tirvaneFeedPointerLeft()));
-    canvas.addEventListener('pointercancel', live(() => _tirvaneFeedPointerLeft()));
+    canvas.addEventListener('pointerleave', pointer(() => _tirvaneFeedPointerLeft()));
+    canvas.addEventListener('pointercancel', pointer(() => _tirvaneFeedPointerLeft()));
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-    canvas.addEventListener('wheel', live((event) => {
+    canvas.addEventListener('wheel', pointer((event) => {
       // Away from the user (scrolling up) counts +1.
       if (event.deltaY !== 0) {
         _tirvaneFeedWheel(event.deltaY < 0 ? 1 : -1);
@@ -135,6 +154,110 @@ mergeInto(LibraryManager.library, {
 
     canvas.focus();
     updateActivation();
+    _tirvaneFinderOpen(updateActivation);
+  },
+
+  // The finder under the picture: a typed value in, the bands of each type out, in words
+  // and colour chips, all from the program's own answer; and a button a type that shows
+  // its bands on the resistor by clicking through the tool's own menus.
+  tirvaneFinderOpen__deps: ['$tirvanePage'],
+  tirvaneFinderOpen: function (updateActivation) {
+    const page = tirvanePage;
+    const form = document.getElementById('finder');
+    const field = document.getElementById('finder-value');
+    const tolerance = document.getElementById('finder-tolerance');
+    const message = document.getElementById('finder-message');
+    const result = document.getElementById('finder-result');
+    const showButtons = { CR: document.getElementById('finder-show-cr'),
+                          MFR: document.getElementById('finder-show-mfr') };
+    const typeNumbers = { CR: 0, MFR: 1 };
+    let shown = {};  // per type, the bands the show button puts on the resistor
+
+    const element = (name, text, className) => {
+      const made = document.createElement(name);
+      if (text !== undefined) made.textContent = text;
+      if (className) made.className = className;
+      return made;
+    };
+    const chips = (bands) => {
+      const list = element('ul', undefined, 'chips');
+      for (const band of bands) {
+        const item = element('li');
+        const chip = element('span', undefined, 'chip');
+        chip.style.background = band.colour;
+        item.append(chip, element('span', band.name), element('span', band.meaning, 'meaning'));
+        list.append(item);
+      }
+      return list;
+    };
+    const clear = () => {
+      shown = {};
+      result.replaceChildren();
+      message.textContent = '';
+      field.removeAttribute('aria-invalid');
+      for (const button of Object.values(showButtons)) button.disabled = true;
+    };
+    const find = () => {
+      clear();
+      const typed = _tirvaneTypedText();
+      stringToUTF8(field.value, typed, _tirvaneTypedTextBytes());
+      const answer = JSON.parse(UTF8ToString(_tirvaneFindBands(typed, Number(tolerance.value))));
+      if (!answer.ok) {
+        message.textContent = answer.message;
+        field.setAttribute('aria-invalid', 'true');
+        return;
+      }
+      for (const type of answer.types) {
+        const section = element('section');
+        section.append(element('h3', type.type));
+        for (const line of type.lines) section.append(element('p', line));
+        for (const option of type.shown) {
+          const row = element('div', undefined, 'option');
+          const label = option.place === 'exact' ? option.value : `${option.place}: ${option.value}`;
+          row.append(element('span', label, 'value'), chips(option.bands));
+          section.append(row);
+          if (option.nearest) shown[type.type] = option.items;
+        }
+        result.append(section);
+        showButtons[type.type].disabled = !shown[type.type];
+      }
+      const series = element('section');
+      series.append(element('h3', 'E-series'));
+      for (const line of answer.series.lines) series.append(element('p', line));
+      result.append(series);
+    };
+    // The program's pointer steps for a type and its bands, played a frame at a time
+    // through the same input rules as a user's clicks. The canvas is active for the
+    // mouse while they play, as a click on it would make it; the keyboard stays where it
+    // is, so keys typed in the finder never reach the tool.
+    const show = (type) => {
+      const items = shown[type];
+      if (!items || page.ended) return;
+      const steps = JSON.parse(UTF8ToString(_tirvanePointerSteps(typeNumbers[type], ...items)));
+      const script = steps.map(([x, y, buttons], index) => () => {
+        if (index === 0) _tirvaneFeedActivation(1);
+        _tirvaneFeedPointerMoved(x, y);
+        if (buttons) {
+          _tirvaneFeedButton(buttons, 1);
+          _tirvaneFeedButton(buttons, 0);
+        }
+      });
+      script.push(() => {
+        _tirvaneFeedPointerLeft();
+        updateActivation(true);
+      });
+      page.script = script;
+    };
+
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      if (!page.ended) find();
+    });
+    for (const [type, button] of Object.entries(showButtons)) {
+      button.addEventListener('click', () => show(type));
+    }
+    clear();
+    form.dataset.ready = 'true';
   },
 
   tirvanePageTitle__deps: ['$tirvanePage'],
@@ -164,8 +287,10 @@ mergeInto(LibraryManager.library, {
   tirvanePageEnded__deps: ['$tirvanePage'],
   tirvanePageEnded: function () {
     tirvanePage.ended = true;
-    // The picture is gone, and its words with it.
+    tirvanePage.script = [];
+    // The picture is gone, and its words with it; the finder has no tool to show on.
     document.getElementById('words').textContent = '';
+    for (const control of document.getElementById('finder').elements) control.disabled = true;
     document.getElementById('ended').hidden = false;
     document.body.dataset.state = 'ended';
   },

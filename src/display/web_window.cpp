@@ -34,6 +34,8 @@ void tirvanePageTitle(const char* title);
 void tirvanePagePresent(const std::uint32_t* pixels, int first, int rows);
 void tirvanePageEnded();
 void tirvanePageWords(const char* words);
+// The page's turn before each wait: input it plays to the program a frame at a time.
+void tirvanePageWait();
 }
 
 namespace {
@@ -147,6 +149,7 @@ void showPageWords(const std::string& words) {
 // The wait is not cut short by input; what arrives meanwhile waits for the polls.
 void sleepMs(int ms) {
     presentChanges();
+    tirvanePageWait();
     emscripten_sleep(ms > 0 ? static_cast<unsigned>(ms) : 0U);
 }
 

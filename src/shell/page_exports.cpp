@@ -9,8 +9,28 @@
 #include "model/value_finder.h"
 #include "shell/finder_answers.h"
 
+namespace {
+
+// Room for the typed text: a cut at a character's edge still leaves it longer than a value.
+constexpr std::size_t typedTextBytes = 256;
+static_assert(typedTextBytes - 4 > longestTypedValue);
+
+}  // namespace
+
 // `used` keeps them, and so exports them, though nothing in the program calls them.
 extern "C" {
+
+// Where the page writes the typed text, NUL-terminated and cut to the buffer, before it
+// asks for bands. A text cut short here is still far longer than any value, so it is
+// refused as too long, never read as the value its first bytes spell.
+[[gnu::used]] char* tirvaneTypedText() {
+    static char typed[typedTextBytes];
+    return typed;
+}
+
+[[gnu::used]] int tirvaneTypedTextBytes() {
+    return static_cast<int>(typedTextBytes);
+}
 
 // `typed` is the field's text as UTF-8; tolerancePercent 0 keeps the band, or 1, 2, 5, 10.
 [[gnu::used]] const char* tirvaneFindBands(const char* typed, int tolerancePercent) {

@@ -16,8 +16,11 @@
 #include "display/pages.h"
 #include "e2e/composition.h"
 #include "model/band_tables.h"
+#include "model/value_finder.h"
+#include "shell/finder_answers.h"
 #include "ui/band_painting.h"
 #include "ui/colour_menus.h"
+#include "ui/pointer_steps.h"
 #include "ui/resistor_picture.h"
 #include "ui/resistor_words.h"
 
@@ -36,6 +39,9 @@ enum class Do {
     Keys,   // press and release each key in `keys`, none of which may end the program
     Wheel,  // the pointer to (x, y), then wheel steps both ways
     End,    // press and release `keys`: the program ends with the closing wipe
+    Find,   // the finder asked for keys[0] at tolerance keys[1] (per cent, 0 keeps the band)
+    Show,   // the finder's show button for type keys[0], which must bring `target`
+    Type,   // each key in `keys` typed into the finder's field: none reaches the tool
 };
 
 // Where on the device pixels that show page pixel (x, y) a finger lands: in their
@@ -49,7 +55,18 @@ struct Step {
     int y = -1;
     std::vector<std::string> keys = {};
     Edge edge = Edge::Middle;
+    // What the finder's show button must put on the resistor.
+    BandItems target = {};
 };
+
+Step find(const char* typed, int tolerancePercent) {
+    return {Do::Find, -1, -1, {typed, std::to_string(tolerancePercent)}};
+}
+Step show(ResistorType type, std::array<std::int32_t, BandCount + 1> items) {
+    return {Do::Show,     -1,
+            -1,           {type == ResistorType::CR ? "CR" : "MFR"},
+            Edge::Middle, BandItems{type, items}};
+}
 
 // The screen the page is shown on, in CSS pixels, as Chromium's device emulation
 // gives it; a handheld one has touch and no mouse.
@@ -105,6 +122,16 @@ std::vector<Step> tapsThroughTheMenus() {
             tap({brown.x1, brown.y2}, Edge::End)};
 }
 
+// Menu items by colour, as the finder's bands name them.
+constexpr std::int32_t black = 1;
+constexpr std::int32_t brown = 2;
+constexpr std::int32_t red = 3;
+constexpr std::int32_t yellow = 5;
+constexpr std::int32_t violet = 8;
+constexpr std::int32_t grey = 9;
+constexpr std::int32_t gold = 3;    // in the tolerance menu
+constexpr std::int32_t silver = 4;  // in the tolerance menu
+
 std::vector<Case> cases() {
     const Point mfrButton{mfrButtonX + radioWidth / 2, mfrButtonY + radioHeight / 2};
     const Point crButton{crButtonX + radioWidth / 2, crButtonY + radioHeight / 2};
@@ -146,6 +173,26 @@ std::vector<Case> cases() {
         {"a tablet, 768 x 1024 at ratio 2: taps choose",
          tapsThroughTheMenus(),
          {768, 1024, 2, true}},
+        // The finder shows its bands by clicking through the tool's own menus; the last
+        // frame must be the one those clicks compose natively.
+        {"the finder shows 4k7 at 5 % as CR and as MFR",
+         {{Do::Load},
+          find("4k7", 5),
+          show(ResistorType::CR, {0, yellow, violet, red, 0, gold}),
+          show(ResistorType::MFR, {0, yellow, violet, black, brown, gold})}},
+        {"a value no type shows exactly: the nearest is offered and shown",
+         {{Do::Load}, find("4k75", 0), show(ResistorType::CR, {0, yellow, grey, red, 0, 0})}},
+        {"keys typed in the finder and a refused value leave the tool as it was",
+         {{Do::Load},
+          click(centre(swatchBox(2))),
+          {Do::Type, -1, -1, {"x", "Escape", "Enter", "Space", "ArrowDown"}},
+          find("4m7", 5),
+          find("-10", 1)}},
+        {"the finder by touch on a phone",
+         {{Do::Load},
+          find("2M2", 10),
+          show(ResistorType::MFR, {0, red, red, black, yellow, silver})},
+         {390, 844, 3, true}},
         {"modifier and lock keys and the wheel do not end it",
          {{Do::Load},
           {Do::Keys, -1, -1, {"Shift", "Control", "Alt", "CapsLock", "CapsLock"}},
@@ -184,8 +231,16 @@ Image compose(const Step& step, const Image& shown) {
             return shown;
         case Do::Wheel:
             return composeFrame(step.x, step.y, 0);
+        // The clicks the page plays, a frame each, then the pointer gone.
+        case Do::Show:
+            for (const PointerStep& pointer : stepsToShow(step.target)) {
+                composeFrame(pointer.x, pointer.y, pointer.buttons);
+            }
+            return composeFrame();
         case Do::Keys:
         case Do::End:
+        case Do::Find:
+        case Do::Type:
             break;
     }
     return shown;
@@ -230,6 +285,12 @@ const char* actionName(Do what) {
             return "wheel";
         case Do::End:
             return "end";
+        case Do::Find:
+            return "find";
+        case Do::Show:
+            return "show";
+        case Do::Type:
+            return "type";
     }
     return "";
 }
@@ -279,11 +340,15 @@ int main(int argc, char** argv) {
             // The words stay those of the last frame through the wipe, until the end.
             describeResistor();
             const char* edges[] = {"middle", "start", "end"};
-            json += "], \"edge\": \"" + std::string(edges[static_cast<int>(step.edge)]) +
-                    "\", \"frames\": \"" + file +
-                    "\", \"count\": " + std::to_string(frames.size()) + ", \"words\": \"" +
-                    (step.what == Do::End ? "" : resistorWords) + "\"}" +
-                    (s + 1 < steps.size() ? ",\n" : "\n");
+            json +=
+                "], \"edge\": \"" + std::string(edges[static_cast<int>(step.edge)]) +
+                "\", \"frames\": \"" + file + "\", \"count\": " + std::to_string(frames.size()) +
+                ", \"words\": \"" + (step.what == Do::End ? "" : resistorWords) + "\"" +
+                // The program's own answer, which the page must show as it stands.
+                (step.what == Do::Find
+                     ? ", \"answer\": " + finderAnswerJson(step.keys[0], std::stoi(step.keys[1]))
+                     : std::string()) +
+                "}" + (s + 1 < steps.size() ? ",\n" : "\n");
         }
         json += std::string("  ]}") + (c + 1 < all.size() ? ",\n" : "\n");
     }

@@ -207,6 +207,23 @@ async function fingerAt(page, x, y, edge) {
   return [box.x + place(x, width, size[0], box.width), box.y + place(y, height, size[1], box.height)];
 }
 
+// The middle of an element of the page, brought into view first.
+async function middleOf(page, selector) {
+  const element = page.locator(selector);
+  await element.scrollIntoViewIfNeeded();
+  const box = await element.boundingBox();
+  return [box.x + box.width / 2, box.y + box.height / 2];
+}
+
+// Presses a button of the page as the device would: a finger's tap, or a mouse click.
+async function press(page, selector, emulation) {
+  if (emulation.device.handheld) {
+    await touchTap(emulation.session, await middleOf(page, selector));
+  } else {
+    await page.click(selector);
+  }
+}
+
 async function touchTap(session, [x, y]) {
   await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
   await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
@@ -238,6 +255,25 @@ async function perform(page, step, origin, context, emulation) {
         document.documentElement.clientHeight === h, [down, across]);
       break;
     }
+    case 'find': {
+      const [typed, tolerance] = step.keys;
+      await page.fill('#finder-value', typed);
+      await page.selectOption('#finder-tolerance', tolerance);
+      if (emulation.device.handheld) {
+        await press(page, '#finder-find', emulation);
+      } else {
+        await page.press('#finder-value', 'Enter');
+      }
+      await checkFinder(page, step.answer);
+      break;
+    }
+    case 'show':
+      await press(page, `#finder-show-${step.keys[0].toLowerCase()}`, emulation);
+      break;
+    case 'type':
+      await page.focus('#finder-value');
+      for (const key of step.keys) await page.keyboard.press(key);
+      break;
     case 'leave': {
       const box = await canvasBox(page);
       await page.mouse.move(box.x + box.width + 40, box.y + box.height / 2);
@@ -264,6 +300,32 @@ async function perform(page, step, origin, context, emulation) {
       break;
     default:
       throw new Failure(`no such step: ${step.do}`);
+  }
+}
+
+// The finder shows the program's answer as it stands: a refusal's message under the
+// field, or every line of it, with a named chip for each band.
+async function checkFinder(page, answer) {
+  const shown = await page.evaluate(() => ({
+    message: document.getElementById('finder-message').textContent,
+    invalid: document.getElementById('finder-value').getAttribute('aria-invalid'),
+    result: document.getElementById('finder-result').innerText,
+    chips: [...document.querySelectorAll('#finder-result .chips li')].map((item) => item.innerText),
+  }));
+  if (!answer.ok) {
+    if (shown.message !== answer.message || shown.invalid !== 'true' || shown.result !== '') {
+      throw new Failure(`the finder says "${shown.message}" (invalid: ${shown.invalid}) and ` +
+        `shows "${shown.result}", not "${answer.message}" alone`);
+    }
+    return;
+  }
+  const lines = [...answer.types.flatMap((type) => type.lines), ...answer.series.lines];
+  const missing = lines.filter((line) => !shown.result.includes(line));
+  const bands = answer.types.flatMap((type) => type.shown.flatMap((option) => option.bands));
+  const unnamed = bands.filter((band, index) => !(shown.chips[index] ?? '').includes(band.name));
+  if (shown.message || missing.length || unnamed.length || shown.chips.length !== bands.length) {
+    throw new Failure(`the finder shows "${shown.result}" with message "${shown.message}"; ` +
+      `missing lines: ${JSON.stringify(missing)}; chips ${JSON.stringify(shown.chips)}`);
   }
 }
 
