@@ -42,6 +42,7 @@ enum class Do {
     Find,   // the finder asked for keys[0] at tolerance keys[1] (per cent, 0 keeps the band)
     Show,   // the finder's show button for type keys[0], which must bring `target`
     Type,   // each key in `keys` typed into the finder's field: none reaches the tool
+    Audit,  // the page as it stands scanned for accessibility: no violation
 };
 
 // Where on the device pixels that show page pixel (x, y) a finger lands: in their
@@ -149,7 +150,11 @@ std::vector<Case> cases() {
     turned.insert(turned.begin() + 3, {Do::Turn});
     return {
         {"band 2 set to yellow by clicks reads 4 ohm, 5 %",
-         {{Do::Load}, click(centre(swatchBox(2))), move(item(2, 5)), click(item(2, 5))}},
+         {{Do::Load},
+          {Do::Audit},
+          click(centre(swatchBox(2))),
+          move(item(2, 5)),
+          click(item(2, 5))}},
         {"the type buttons switch the picture both ways",
          {{Do::Load}, click(mfrButton), click(crButton)}},
         {"a hovered menu item is highlighted, to its box's last pixel", hoverToTheEdge},
@@ -178,6 +183,7 @@ std::vector<Case> cases() {
         {"the finder shows 4k7 at 5 % as CR and as MFR",
          {{Do::Load},
           find("4k7", 5),
+          {Do::Audit},
           show(ResistorType::CR, {0, yellow, violet, red, 0, gold}),
           show(ResistorType::MFR, {0, yellow, violet, black, brown, gold})}},
         {"a value no type shows exactly: the nearest is offered and shown",
@@ -187,10 +193,12 @@ std::vector<Case> cases() {
           click(centre(swatchBox(2))),
           {Do::Type, -1, -1, {"x", "Escape", "Enter", "Space", "ArrowDown"}},
           find("4m7", 5),
+          {Do::Audit},
           find("-10", 1)}},
         {"the finder by touch on a phone",
          {{Do::Load},
           find("2M2", 10),
+          {Do::Audit},
           show(ResistorType::MFR, {0, red, red, black, yellow, silver})},
          {390, 844, 3, true}},
         {"modifier and lock keys and the wheel do not end it",
@@ -202,7 +210,8 @@ std::vector<Case> cases() {
          {{Do::Load}, click(centre(swatchBox(1))), move(item(1, 3)), {Do::Leave}}},
         {"focus moving away ends the hover",
          {{Do::Load}, click(centre(swatchBox(1))), move(item(1, 3)), {Do::Blur}}},
-        {"a key ends it through the 73 steps of the wipe", {{Do::Load}, {Do::End, -1, -1, {"a"}}}},
+        {"a key ends it through the 73 steps of the wipe",
+         {{Do::Load}, {Do::End, -1, -1, {"a"}}, {Do::Audit}}},
     };
 }
 
@@ -241,6 +250,7 @@ Image compose(const Step& step, const Image& shown) {
         case Do::End:
         case Do::Find:
         case Do::Type:
+        case Do::Audit:
             break;
     }
     return shown;
@@ -291,6 +301,8 @@ const char* actionName(Do what) {
             return "show";
         case Do::Type:
             return "type";
+        case Do::Audit:
+            return "audit";
     }
     return "";
 }

@@ -5,6 +5,7 @@
 // Usage: node run_tests.mjs SITE_FOLDER FRAMES_FOLDER [FAILURES_FOLDER]
 // Prints a line per case and a summary line; exits 1 when any case fails.
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { focusedPage, launchBrowser } from './browser.mjs';
 import { serve } from './serve.mjs';
@@ -15,6 +16,8 @@ if (!siteFolder || !framesFolder) {
   process.exit(2);
 }
 const cases = JSON.parse(fs.readFileSync(path.join(framesFolder, 'cases.json'), 'utf8'));
+// The accessibility scanner, pinned in the lockfile beside the driver.
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // How long a frame may take to show after the input that brings it; frames come every
 // 20 ms, so this only matters on a machine that is far too busy.
@@ -270,6 +273,15 @@ async function perform(page, step, origin, context, emulation) {
     case 'show':
       await press(page, `#finder-show-${step.keys[0].toLowerCase()}`, emulation);
       break;
+    case 'audit': {
+      if (!await page.evaluate(() => typeof window.axe === 'object')) {
+        await page.addScriptTag({ content: axeSource });
+      }
+      const violations = await page.evaluate(async () => (await window.axe.run(document))
+        .violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+      if (violations.length) throw new Failure(`the accessibility scan finds: ${violations.join('; ')}`);
+      break;
+    }
     case 'type':
       await page.focus('#finder-value');
       for (const key of step.keys) await page.keyboard.press(key);
@@ -449,7 +461,7 @@ async function runCase(testCase, origin, context) {
         if (mid < 5) problems.push(`only ${mid} mid-sweep steps were seen (${result.seen.join(' ')})`);
         if (problems.length) throw new Failure(`${what}: ${problems.join('; ')}`);
         note = `, ${result.seen.length} of the ${step.count} steps seen`;
-      } else {
+      } else if (step.do !== 'audit') {
         const result = await page.evaluate(waitForFrame, {
           url, index: 0, timeoutMs: frameTimeoutMs, width, height,
         });
@@ -475,7 +487,7 @@ async function runCase(testCase, origin, context) {
         }
       }
       if (errors.length) throw new Failure(`${what}: the page threw: ${errors.join('; ')}`);
-      previousFrames = url;
+      if (step.do !== 'audit') previousFrames = url;
     }
   } finally {
     // The profile's first page stays, so that the browser keeps a window open.
