@@ -50,18 +50,13 @@ bool logPresentation = false;
 // thread pushing a wake-up, which holds displayLock.
 std::atomic<bool> windowGone{false};
 
-// How many window pixels a page pixel covers, across and down, once the window has its
-// size. On X11 the pointer arrives in window pixels and is mapped back by the same
-// factor; a Wayland compositor scales the window itself and reports page positions.
-int presentScale = 1;
-int pointerScale = 1;
-
-// The window manager's frame is only known once the window is shown, so the fit leaves
-// room for the borders and title bar of common themes.
-constexpr int frameAllowanceWidth = 16;
-constexpr int frameAllowanceHeight = 48;
-// More than any settings manager writes; a longer blob is cut and so ignored.
-constexpr long maxSettingsBytes = 1 << 16;
+// The window's surface and the size it shows the page at, taken anew whenever the
+// window's size changes. The pointer arrives in window pixels on X11 and Windows and
+// is mapped back over the same area; a Wayland compositor scales the window itself
+// and reports page positions, so there the area is the page's.
+SDL_Surface* surface = nullptr;
+Presentation presentation;
+Presentation pointerArea;
 
 // Pushed when a change reaches the shown page, so that the display thread, waiting in
 // SDL for events, presents it at once instead of at its next timed pass.
@@ -170,6 +165,13 @@ int buttonBit(Uint8 button) {
 // The X window of the program, for telling errors and events about it from others.
 Window programWindow = 0;
 
+// The window manager's frame is only known once the window is shown, so the fit leaves
+// room for the borders and title bar of common themes.
+constexpr int frameAllowanceWidth = 16;
+constexpr int frameAllowanceHeight = 48;
+// More than any settings manager writes; a longer blob is cut and so ignored.
+constexpr long maxSettingsBytes = 1 << 16;
+
 bool destroyedByAnother(const SDL_SysWMmsg& message) {
     return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
            message.msg.x11.event.xdestroywindow.window == programWindow;
@@ -256,7 +258,7 @@ std::optional<int> xsettingsScalingFactor(Display* xDisplay) {
 
 // The scale the desktop asks for, read once; the X properties only when neither
 // variable decides.
-int desktopScale(Display* xDisplay) {
+Presentation desktopScale(Display* xDisplay) {
     ScaleSignals signals;
     signals.tirvaneScale = environmentText("TIRVANE_SCALE");
     signals.gdkScale = environmentText("GDK_SCALE");
@@ -269,22 +271,23 @@ int desktopScale(Display* xDisplay) {
             signals.resources = resources;
         }
     }
-    return chooseScale(signals);
+    return choosePresentation(signals);
 }
 
 // Sizes the still hidden window for the desktop's scale, as far as the work area allows.
 void applyDesktopScale(SDL_Window* window, Display* xDisplay) {
-    const int wanted = desktopScale(xDisplay);
-    if (wanted == 1) {
+    const Presentation wanted = desktopScale(xDisplay);
+    if (wanted == Presentation{}) {
         return;
     }
     SDL_Rect work{};
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &work) != 0) {
         return;
     }
-    const int scale = fitScale(wanted, work.w, work.h, frameAllowanceWidth, frameAllowanceHeight);
-    if (scale > 1) {
-        SDL_SetWindowSize(window, PageWidth * scale, PageHeight * scale);
+    const Presentation fitting =
+        fitPresentation(wanted, work.w, work.h, frameAllowanceWidth, frameAllowanceHeight);
+    if (fitting != Presentation{}) {
+        SDL_SetWindowSize(window, fitting.width, fitting.height);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
 }
@@ -319,6 +322,11 @@ void followWindowSystemRules(SDL_Window* window) {
     }
 }
 
+// An X11 window keeps the size it was given at start.
+bool followScaleChanges(SDL_Window* /*window*/) {
+    return false;
+}
+
 // Keys are read as key codes, never as composed text, so the locale's compose table, whose
 // parsing is three quarters of the work of opening the window, is not loaded. Nothing here
 // needs D-Bus (the screen saver is left alone, keys are not composed), yet SDL connects to
@@ -350,6 +358,10 @@ const char* windowDrivers() {
 // Windows itself scales a program that does not claim to know the screen's DPI.
 void followWindowSystemRules(SDL_Window* /*window*/) {}
 
+bool followScaleChanges(SDL_Window* /*window*/) {
+    return false;
+}
+
 // The pictures lie in Resources/ beside the executable, and a double-click or a shortcut
 // may start it anywhere: the folder of the executable becomes the working directory.
 void prepareEnvironment() {
@@ -367,13 +379,13 @@ void prepareEnvironment() {
 void feedEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
-            feedPointerMoved(toPagePosition(event.motion.x, pointerScale),
-                             toPagePosition(event.motion.y, pointerScale));
+            feedPointerMoved(toPagePosition(event.motion.x, pointerArea.width, PageWidth),
+                             toPagePosition(event.motion.y, pointerArea.height, PageHeight));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            feedPointerMoved(toPagePosition(event.button.x, pointerScale),
-                             toPagePosition(event.button.y, pointerScale));
+            feedPointerMoved(toPagePosition(event.button.x, pointerArea.width, PageWidth),
+                             toPagePosition(event.button.y, pointerArea.height, PageHeight));
             feedButton(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEWHEEL:
@@ -416,31 +428,41 @@ void feedEvent(const SDL_Event& event) {
     }
 }
 
-// Copies rows of the shown page into the window surface, each pixel as a presentScale
-// block; displayLock held.
-void copyRows(SDL_Surface* surface, const RowBand& band) {
+// Copies rows of the shown page into the window surface at the presentation's size;
+// displayLock held. `rows` are the surface rows that show them.
+void copyRows(const RowBand& band, const RowBand& rows) {
+    if (presentation.width < PageWidth || presentation.height < PageHeight) {
+        return;  // a surface smaller than the page would be written past its end
+    }
     const Image& page = pageImage(shownPageNumber());
     auto* target = static_cast<Uint8*>(surface->pixels) +
-                   static_cast<std::ptrdiff_t>(band.first) * presentScale * surface->pitch;
+                   static_cast<std::ptrdiff_t>(rows.first) * surface->pitch;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        copyScaledRows(page, band.first, band.last, presentScale, target, surface->pitch);
+        copyPresentedRows(page, band.first, band.last, presentation, target, surface->pitch);
         return;
     }
-    // Any other surface format is converted, at a scale from a widened copy of the band.
-    const int rows = (band.last - band.first + 1) * presentScale;
-    const int width = PageWidth * presentScale;
-    const int pitch = width * static_cast<int>(sizeof(Pixel));
+    // Any other surface format is converted, when scaled from a presented copy of the band.
+    const int count = rows.last - rows.first + 1;
+    const int pitch = presentation.width * static_cast<int>(sizeof(Pixel));
     const Pixel* source = page.row(band.first);
-    static std::vector<Pixel> widened;
-    if (presentScale > 1) {
-        widened.resize(static_cast<std::size_t>(width) * rows);
-        copyScaledRows(page, band.first, band.last, presentScale,
-                       reinterpret_cast<Uint8*>(widened.data()), pitch);
-        source = widened.data();
+    static std::vector<Pixel> presented;
+    if (presentation != Presentation{}) {
+        presented.resize(static_cast<std::size_t>(presentation.width) * count);
+        copyPresentedRows(page, band.first, band.last, presentation,
+                          reinterpret_cast<Uint8*>(presented.data()), pitch);
+        source = presented.data();
     }
-    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGB888, source, pitch, format, target,
-                      surface->pitch);
+    SDL_ConvertPixels(presentation.width, count, SDL_PIXELFORMAT_RGB888, source, pitch, format,
+                      target, surface->pitch);
+}
+
+// The window's surface anew, and the presentation and pointer area that go with it. A
+// surface of the page's size or more is all the copies need; failing that, nothing is shown.
+void takeSurface(SDL_Window* window, bool onWayland) {
+    surface = SDL_GetWindowSurface(window);
+    presentation = surface != nullptr ? Presentation{surface->w, surface->h} : Presentation{0, 0};
+    pointerArea = onWayland ? Presentation{} : presentation;
 }
 
 // Sleeps until the window system has input or the shown page has changed, so a change
@@ -495,14 +517,12 @@ void runDisplay() {
     }
     followWindowSystemRules(window);
     SDL_ShowWindow(window);
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    // On X11 and Windows the surface has the size given above. A high-DPI Wayland
+    // surface may come in the output's pixels.
+    takeSurface(window, onWayland);
     if (surface == nullptr) {
         failToOpen(SDL_GetError());
     }
-    // On X11 the surface has the size given above. A high-DPI Wayland surface may come
-    // in the output's pixels, while the pointer still arrives in page positions.
-    presentScale = std::max(1, std::min(surface->w / PageWidth, surface->h / PageHeight));
-    pointerScale = onWayland ? 1 : presentScale;
     SDL_RaiseWindow(window);
     if (logPresentation) {
         logEvent("opened", {});
@@ -534,8 +554,17 @@ void runDisplay() {
         while (!firstPass && SDL_PollEvent(&event) != 0) {
             events.push_back(event);
         }
+        bool resized = followScaleChanges(window);
+        for (const SDL_Event& e : events) {
+            resized = resized ||
+                      (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+        }
+        if (resized) {
+            takeSurface(window, onWayland);
+        }
         bool retitle = false;
         RowBand band;
+        RowBand rows;
         {
             const std::lock_guard lock(displayLock);
             for (const SDL_Event& e : events) {
@@ -546,7 +575,13 @@ void runDisplay() {
                 titlePending = false;
                 retitle = true;
             }
+            if (resized) {
+                requestFullRepaint();
+            }
             band = takeShownPageChanges();
+            if (surface == nullptr) {
+                band = {};  // nothing to show on until a surface can be had again
+            }
             if (windowGone) {
                 band = {};
                 if (!goneReported) {
@@ -555,15 +590,15 @@ void runDisplay() {
                 }
             }
             if (!band.empty()) {
-                copyRows(surface, band);
+                rows = presentedRows(band.first, band.last, PageHeight, presentation.height);
+                copyRows(band, rows);
             }
         }
         if (retitle) {
             SDL_SetWindowTitle(window, title.c_str());
         }
         if (!band.empty()) {
-            const SDL_Rect rect = {0, band.first * presentScale, PageWidth * presentScale,
-                                   (band.last - band.first + 1) * presentScale};
+            const SDL_Rect rect = {0, rows.first, presentation.width, rows.last - rows.first + 1};
             SDL_UpdateWindowSurfaceRects(window, &rect, 1);
             if (logPresentation) {
                 logEvent("present", band);
