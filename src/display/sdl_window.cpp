@@ -2,8 +2,10 @@
 // thread of its own. Every pass it drains the window system's events, feeds them to
 // the input rules and copies the changed rows of the shown page into the window,
 // holding the display lock only for the in-memory part, never across a call that
-// may wait on the window system. On X11 it also keeps the rules of that system: its
-// errors, a window destroyed by another program, the desktop's scale.
+// may wait on the window system. It also keeps the rules of each window system: on
+// X11 its errors, a window destroyed by another program and the desktop's scale, on
+// Windows the scale of the window's monitor, read again when the window moves to
+// a monitor of another scale.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -152,6 +154,11 @@ int buttonBit(Uint8 button) {
     }
 }
 
+std::optional<std::string_view> environmentText(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string_view>(value) : std::nullopt;
+}
+
 // Without a window the program can show nothing and read no key, so it ends here,
 // whatever start-up step the program thread is at; exit() would wait for this thread.
 [[noreturn]] void failToOpen(const std::string& reason) {
@@ -220,11 +227,6 @@ Display* attachToX(SDL_Window* window) {
         return info.info.x11.display;
     }
     return nullptr;
-}
-
-std::optional<std::string_view> environmentText(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string_view>(value) : std::nullopt;
 }
 
 // The Gdk/WindowScalingFactor of the screen's XSETTINGS manager, when one runs.
@@ -355,11 +357,126 @@ const char* windowDrivers() {
     return "windows";
 }
 
-// Windows itself scales a program that does not claim to know the screen's DPI.
-void followWindowSystemRules(SDL_Window* /*window*/) {}
+// The executable's manifest makes the program aware of each monitor's dpi, so Windows
+// neither stretches nor blurs the window: it is sized here for the monitor's dpi, and
+// SDL counts its size and the pointer in the screen's own pixels.
 
-bool followScaleChanges(SDL_Window* /*window*/) {
-    return false;
+// Both came with Windows 10 version 1607 and are looked up, so the program still starts
+// on an older system, which gets the desktop's one dpi and the frame at that dpi.
+using DpiForWindowFunction = UINT(WINAPI*)(HWND);
+using FrameForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+template <typename Function>
+Function user32Function(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// The dpi of the last WM_DPICHANGED not yet followed, else 0. Only the event filter
+// writes it, which SDL calls inside the window procedure, on the display thread.
+int changedDpi = 0;
+
+// SDL hands every window message to the program as an event; only a change of the
+// monitor's dpi is wanted, and the rest are dropped here, before they reach the queue.
+// SDL has then already moved the window to the rectangle Windows suggested, at its
+// size in pixels; followScaleChanges gives it the size of the new scale. Events of
+// every other type pass, whichever thread pushes them.
+int SDLCALL noteDpiChange(void* /*userdata*/, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT) {
+        return 1;
+    }
+    const SDL_SysWMmsg& message = *event->syswm.msg;
+    if (message.subsystem == SDL_SYSWM_WINDOWS && message.msg.win.msg == WM_DPICHANGED) {
+        changedDpi = LOWORD(message.msg.win.wParam);
+    }
+    return 0;
+}
+
+HWND windowHandle(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_WINDOWS) {
+        return info.info.win.window;
+    }
+    return nullptr;
+}
+
+int monitorDpi(HWND hwnd) {
+    static const auto dpiForWindow = user32Function<DpiForWindowFunction>("GetDpiForWindow");
+    if (dpiForWindow != nullptr) {
+        return static_cast<int>(dpiForWindow(hwnd));
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The frame around the client area at a dpi, as the offsets of its outer edges: left
+// and top negative, right and bottom positive. Its title bar and borders grow with the dpi.
+RECT frameAt(HWND hwnd, int dpi) {
+    static const auto frameForDpi = user32Function<FrameForDpiFunction>("AdjustWindowRectExForDpi");
+    RECT frame{0, 0, 0, 0};
+    const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    const auto extendedStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+    if (frameForDpi != nullptr) {
+        frameForDpi(&frame, style, FALSE, extendedStyle, static_cast<UINT>(dpi));
+    } else {
+        AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
+    }
+    return frame;
+}
+
+// Sizes the window for a dpi, as far as the work area of its monitor allows with the
+// frame at that dpi, and puts it inside that work area: centred at start, after a change
+// of monitor moved as little as it takes from where Windows suggested.
+void applyMonitorScale(SDL_Window* window, int dpi, bool centred) {
+    HWND hwnd = windowHandle(window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT outer{};
+    if (hwnd == nullptr || dpi <= 0 ||
+        GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor) == 0 ||
+        GetWindowRect(hwnd, &outer) == 0) {
+        return;
+    }
+    ScaleSignals signals;
+    signals.tirvaneScale = environmentText("TIRVANE_SCALE");
+    signals.windowsDpi = dpi;
+    const RECT frame = frameAt(hwnd, dpi);
+    const int frameWidth = frame.right - frame.left;
+    const int frameHeight = frame.bottom - frame.top;
+    const Rect work{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right - 1,
+                    monitor.rcWork.bottom - 1};
+    const Presentation fitting = fitPresentation(choosePresentation(signals), work.width(),
+                                                 work.height(), frameWidth, frameHeight);
+    const int width = fitting.width + frameWidth;
+    const int height = fitting.height + frameHeight;
+    const Rect wanted = centred
+                            ? Rect::fromSize(work.x1 + (work.width() - width) / 2,
+                                             work.y1 + (work.height() - height) / 2, width, height)
+                            : Rect::fromSize(outer.left, outer.top, width, height);
+    const Rect placed = placeInside(wanted, work);
+    SDL_SetWindowSize(window, fitting.width, fitting.height);
+    // SDL places the client area; the frame lies around it.
+    SDL_SetWindowPosition(window, placed.x1 - frame.left, placed.y1 - frame.top);
+}
+
+// Sizes the still hidden window for the dpi of the monitor it opens on, and from now
+// on hears of changes of that dpi.
+void followWindowSystemRules(SDL_Window* window) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    applyMonitorScale(window, monitorDpi(windowHandle(window)), true);
+}
+
+// After WM_DPICHANGED: the window takes the new scale; true when its size was set anew.
+bool followScaleChanges(SDL_Window* window) {
+    if (changedDpi == 0) {
+        return false;
+    }
+    applyMonitorScale(window, changedDpi, false);
+    changedDpi = 0;
+    return true;
 }
 
 // The pictures lie in Resources/ beside the executable, and a double-click or a shortcut
@@ -493,6 +610,10 @@ void runDisplay() {
         failToOpen(describeDisplayFailure());
     }
     wakeEventType = SDL_RegisterEvents(1);
+#ifdef _WIN32
+    // Before any event: setting a filter empties the queue.
+    SDL_SetEventFilter(noteDpiChange, nullptr);
+#endif
     // On Wayland the compositor scales the window by the output's integer scale and
     // reports the pointer in page positions; on X11 the window is sized here.
     const bool onWayland = std::string_view(SDL_GetCurrentVideoDriver()) == "wayland";
