@@ -89,6 +89,8 @@ public:
     // The drawing area as 0x00RRGGBB pixels, or nothing when the window is gone; for a
     // window shown at a scale, that many times 640 x 480.
     std::optional<Image> screenshot(int scale = 1) const;
+    // The top-left width x height pixels of the drawing area, for a window of that size.
+    std::optional<Image> screenshot(int width, int height) const;
     // Polls screenshots until `shown` accepts one; the last one taken goes to `last`.
     bool waitForShot(const std::function<bool(const Image&)>& shown,
                      std::chrono::milliseconds timeout, Image* last = nullptr) const;
@@ -117,6 +119,19 @@ private:
     int exitStatus_ = -1;
     Window window_ = 0;
     std::string stderrPath_;
+};
+
+// Whether TIRVANE_E2E_PROGRAM starts the program under wine, as the Windows edition's
+// tests do.
+bool programRunsUnderWine();
+// The desktop's dpi (LogPixels) in the wine prefix the program runs in, as Windows'
+// display settings give it, for the life of this object; the prefix's default after.
+class WineDesktopDpi {
+public:
+    explicit WineDesktopDpi(int dpi);
+    ~WineDesktopDpi();
+    WineDesktopDpi(const WineDesktopDpi&) = delete;
+    WineDesktopDpi& operator=(const WineDesktopDpi&) = delete;
 };
 
 // A plain window of the test's own, to take the focus from the program.
