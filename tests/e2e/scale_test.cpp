@@ -224,18 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Windows, Scaled,
-                         ::testing::Values(ScaleCase{"Dpi192", 2560, 1600, {}, nullptr, 2, 192}),
+                         ::testing::Values(ScaleCase{
+                             "Dpi192", wineScreenWidth, wineScreenHeight, {}, nullptr, 2, 192}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// What the window shows for a frame: the frame brought to the window's size by the rule
-// the program presents with.
-Image presented(const Image& frame, Presentation presentation) {
-    Image picture(presentation.width, presentation.height, 0);
-    copyPresentedRows(frame, 0, PageHeight - 1, presentation,
-                      reinterpret_cast<unsigned char*>(picture.row(0)),
-                      presentation.width * static_cast<std::ptrdiff_t>(sizeof(Pixel)));
-    return picture;
-}
 
 // Between whole factors the Windows edition takes the size Windows would stretch it to
 // and shows the frames brought to that size; a click at the centre of an item, in window
@@ -246,7 +237,6 @@ TEST(WindowsScale, At144DpiEveryMenuItemTakesAClickAtItsCentre) {
         GTEST_SKIP() << "the Windows edition's dpi is set in its wine prefix";
     }
     const WineDesktopDpi dpi(144);
-    XSession::useScreen(2560, 1600);
     const Presentation presentation = presentationForDpi(144);
     ProgramRun run;
     ASSERT_TRUE(run.waitForWindow()) << run.standardError();
@@ -255,7 +245,7 @@ TEST(WindowsScale, At144DpiEveryMenuItemTakesAClickAtItsCentre) {
     Image expected = composeFrame();
     const Rect window = Rect::fromSize(0, 0, presentation.width, presentation.height);
     const auto expectShown = [&](const std::string& what) {
-        const Image picture = presented(expected, presentation);
+        const Image picture = presentedFrame(expected, presentation);
         Image last(1, 1, 0);
         const auto deadline = Clock::now() + 3s;
         for (;;) {
@@ -284,9 +274,11 @@ TEST(WindowsScale, At144DpiEveryMenuItemTakesAClickAtItsCentre) {
         run.moveTo(x, y);
         expected = composeFrame((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, 0);
     };
+    // Press and release at once: the program keeps a press it has not seen yet, and each
+    // click's frame is waited for on screen before the next.
     const auto click = [&](const Rect& box) {
         const auto [x, y] = centre(box);
-        run.click(x, y);
+        run.instantClick(x, y);
         composeFrame((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, 1);
         expected = composeFrame((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, 0);
     };

@@ -206,7 +206,12 @@ XSession& XSession::get() {
     return session;
 }
 
-XSession::XSession() = default;
+XSession::XSession() {
+    if (programRunsUnderWine()) {
+        screenWidth_ = wineScreenWidth;
+        screenHeight_ = wineScreenHeight;
+    }
+}
 
 void XSession::start() {
     int fds[2];

@@ -13,6 +13,12 @@
 
 #include "display/pages.h"
 
+// The screen of every test under wine. Wine takes the screen's size from the display of
+// the first program it shows and keeps it while its server runs, whichever display later
+// programs show on; this one has room for the largest dense-screen window and its frame.
+inline constexpr int wineScreenWidth = 2560;
+inline constexpr int wineScreenHeight = 1600;
+
 // Starts Xvfb and openbox once for the whole test program; sets DISPLAY.
 class XSession {
 public:
@@ -22,8 +28,9 @@ public:
     // Ends the server; the next call to get() starts a fresh one.
     void stopServer();
     bool serverRunning() const;
-    // The size of the screen the server is to have, 1280 x 1024 unless asked otherwise;
-    // a running server of another size is ended, and get() starts one of this size.
+    // The size of the screen the server is to have, 1280 x 1024 (under wine the wine
+    // screen's) unless asked otherwise; a running server of another size is ended, and
+    // get() starts one of this size.
     static void useScreen(int width, int height);
 
 private:
