@@ -278,7 +278,7 @@ Presentation presentationForDpi(int dpi) {
     // Rounded to the nearest pixel, as the desktop sizes a stretched window.
     const auto exact = [dpi](int extent) {
         const auto reference = static_cast<long long>(referenceDpi);
-        return static_cast<int>((extent * dpi + reference / 2) / reference);
+        return static_cast<int>((static_cast<long long>(extent) * dpi + reference / 2) / reference);
     };
     return {exact(PageWidth), exact(PageHeight)};
 }

@@ -575,11 +575,13 @@ void copyRows(const RowBand& band, const RowBand& rows) {
 }
 
 // The window's surface anew, and the presentation and pointer area that go with it. A
-// surface of the page's size or more is all the copies need; failing that, nothing is shown.
+// surface of the page's size or more is all the copies need; failing that, nothing is
+// shown, and the pointer is taken as it comes rather than divided by a size of nothing.
 void takeSurface(SDL_Window* window, bool onWayland) {
     surface = SDL_GetWindowSurface(window);
     presentation = surface != nullptr ? Presentation{surface->w, surface->h} : Presentation{0, 0};
-    pointerArea = onWayland ? Presentation{} : presentation;
+    const bool sized = presentation.width > 0 && presentation.height > 0;
+    pointerArea = !onWayland && sized ? presentation : Presentation{};
 }
 
 // Sleeps until the window system has input or the shown page has changed, so a change
