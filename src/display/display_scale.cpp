@@ -97,8 +97,9 @@ void widenBy(const Pixel* source, Pixel* target, int width) {
 }
 
 // How one window column or row is made from the page: it starts in page pixel `first`,
-// and `nextShare` of its `parts` lie in the next one (0 when it lies in one page pixel).
-// A page pixel is at least as long as a window pixel, so no window pixel spans three.
+// and `nextShare` of its length, counted in pageExtent parts, lies in the next one (0
+// when it lies in one page pixel). A page pixel is at least as long as a window pixel,
+// so no window pixel spans three.
 struct Tap {
     int first;
     int nextShare;
@@ -128,7 +129,8 @@ Pixel average(const std::array<Pixel, 4>& pixels, const std::array<std::uint32_t
     return result;
 }
 
-// The window rows y of a drawing area `width` wide made from the page by area averaging.
+// Window rows `rows` of a drawing area of another size than the page's, each pixel the
+// average of the page pixels under it.
 void resampleRows(const Image& page, const RowBand& rows, Presentation area, unsigned char* target,
                   std::ptrdiff_t pitch) {
     const int pageWidth = page.width();
@@ -308,10 +310,6 @@ std::optional<int> wholeScaleSignal(const ScaleSignals& signals) {
 }
 
 }  // namespace
-
-int chooseScale(const ScaleSignals& signals) {
-    return wholeScaleSignal(signals).value_or(1);
-}
 
 Presentation choosePresentation(const ScaleSignals& signals) {
     if (const auto scale = wholeScaleSignal(signals)) {

@@ -58,10 +58,8 @@ int scaleForDpi(double dpi);
 // smaller than the desktop's own stretch would make it.
 Presentation presentationForDpi(int dpi);
 
-// The first valid whole-number signal in the order above, else 1; never above MaxScale.
-int chooseScale(const ScaleSignals& signals);
-// The first valid whole-number signal as N x N blocks; without one, what the Windows dpi
-// asks for; else the page's own size.
+// The first valid whole-number signal in the order above as N x N blocks, N never above
+// MaxScale; without one, what the Windows dpi asks for; else the page's own size.
 Presentation choosePresentation(const ScaleSignals& signals);
 // The largest factor up to `scale` whose window, with its frame, fits the work area; at least 1.
 int fitScale(int scale, int workWidth, int workHeight, int frameWidth, int frameHeight);

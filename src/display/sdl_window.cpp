@@ -372,8 +372,9 @@ Function user32Function(const char* name) {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
-// The dpi of the last WM_DPICHANGED not yet followed, else 0. Only the event filter
-// writes it, which SDL calls inside the window procedure, on the display thread.
+// The dpi of the last WM_DPICHANGED not yet followed, else 0. Set by the event filter,
+// which SDL calls inside the window procedure, and so like its reader on the display
+// thread.
 int changedDpi = 0;
 
 // SDL hands every window message to the program as an event; only a change of the

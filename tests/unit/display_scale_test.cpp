@@ -212,7 +212,6 @@ TEST(DisplayScale, TheFirstValidSignalWins) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(chooseScale(c.signals), c.scale);
         EXPECT_EQ(choosePresentation(c.signals), wholePresentation(c.scale));
     }
 }
