@@ -473,53 +473,65 @@ struct PresentedBand {
     int last;
 };
 
-constexpr int largestMeasuredScale = 3;
+// The window sizes measured: whole factors, and 150 % between them.
+struct PresentedSize {
+    const char* name;
+    Presentation presentation;
+};
+constexpr std::array<PresentedSize, 4> presentedSizes = {{
+    {"x1", wholePresentation(1)},
+    {"x1.5", {960, 720}},
+    {"x2", wholePresentation(2)},
+    {"x3", wholePresentation(3)},
+}};
 
-// The window's buffer at a scale, as the presentation pass fills it.
+// The window's buffer at a presentation, as the presentation pass fills it.
 struct WindowBuffer {
-    explicit WindowBuffer(int scale)
-        : pitch(static_cast<std::ptrdiff_t>(PageWidth) * scale * sizeof(Pixel)),
-          pixels(static_cast<std::size_t>(PageWidth) * PageHeight * scale * scale) {}
-    [[nodiscard]] unsigned char* rowOf(int pageRow, int scale) {
-        return reinterpret_cast<unsigned char*>(pixels.data()) + pageRow * scale * pitch;
+    explicit WindowBuffer(Presentation presentation)
+        : pitch(static_cast<std::ptrdiff_t>(presentation.width) * sizeof(Pixel)),
+          pixels(static_cast<std::size_t>(presentation.width) * presentation.height) {}
+    [[nodiscard]] unsigned char* rowOf(int windowRow) {
+        return reinterpret_cast<unsigned char*>(pixels.data()) + windowRow * pitch;
     }
     std::ptrdiff_t pitch;
     std::vector<Pixel> pixels;
 };
 
-// The presentation pass's copy of one changed band into the window's buffer, each pixel
-// as a scale x scale block: a whole new frame, and the rows of one hovered menu item.
-// The floor copies the same bytes out of a picture widened beforehand.
+// The presentation pass's copy of one changed band into the window's buffer: a whole new
+// frame, and the rows of one hovered menu item. The floor copies the same bytes out of a
+// picture presented beforehand.
 void registerPresentation() {
     const Rect item = hoveredItemBox();
     for (const PresentedBand band :
          {PresentedBand{"page", 0, PageHeight - 1}, PresentedBand{"item", item.y1, item.y2}}) {
-        for (int scale = 1; scale <= largestMeasuredScale; ++scale) {
-            const std::string name =
-                std::string("present/") + band.name + "/x" + std::to_string(scale);
-            benchmark::RegisterBenchmark(
-                caseName(name, Engine::Tirvane).c_str(),
-                [band, scale](benchmark::State& state) {
-                    WindowBuffer window(scale);
-                    unsigned char* target = window.rowOf(band.first, scale);
-                    for (auto _ : state) {
-                        copyScaledRows(*canvas, band.first, band.last, scale, target, window.pitch);
-                        benchmark::ClobberMemory();
-                    }
-                })
+        for (const PresentedSize& size : presentedSizes) {
+            const std::string name = std::string("present/") + band.name + "/" + size.name;
+            const Presentation presentation = size.presentation;
+            const RowBand rows =
+                presentedRows(band.first, band.last, PageHeight, presentation.height);
+            benchmark::RegisterBenchmark(caseName(name, Engine::Tirvane).c_str(),
+                                         [band, presentation, rows](benchmark::State& state) {
+                                             WindowBuffer window(presentation);
+                                             unsigned char* target = window.rowOf(rows.first);
+                                             for (auto _ : state) {
+                                                 copyPresentedRows(*canvas, band.first, band.last,
+                                                                   presentation, target,
+                                                                   window.pitch);
+                                                 benchmark::ClobberMemory();
+                                             }
+                                         })
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(
                 caseName(name, Engine::Floor).c_str(),
-                [band, scale](benchmark::State& state) {
-                    WindowBuffer window(scale);
-                    WindowBuffer widened(scale);
-                    copyScaledRows(*canvas, 0, PageHeight - 1, scale, widened.rowOf(0, scale),
-                                   widened.pitch);
-                    const std::size_t bytes = static_cast<std::size_t>(band.last - band.first + 1) *
-                                              scale * widened.pitch;
+                [presentation, rows](benchmark::State& state) {
+                    WindowBuffer window(presentation);
+                    WindowBuffer presented(presentation);
+                    copyPresentedRows(*canvas, 0, PageHeight - 1, presentation, presented.rowOf(0),
+                                      presented.pitch);
+                    const std::size_t bytes =
+                        static_cast<std::size_t>(rows.last - rows.first + 1) * presented.pitch;
                     for (auto _ : state) {
-                        std::memcpy(window.rowOf(band.first, scale),
-                                    widened.rowOf(band.first, scale), bytes);
+                        std::memcpy(window.rowOf(rows.first), presented.rowOf(rows.first), bytes);
                         benchmark::ClobberMemory();
                     }
                 })
@@ -575,9 +587,8 @@ std::vector<RatioRow> ratioRows() {
     rows.push_back({"loadBitmap/decode/all", "sdl2", 0, false});
     rows.push_back({"loadBitmap/load/all", "sdl2", 0, false});
     for (const char* band : {"page", "item"}) {
-        for (int scale = 1; scale <= largestMeasuredScale; ++scale) {
-            rows.push_back(
-                {std::string("present/") + band + "/x" + std::to_string(scale), "floor", 0, false});
+        for (const PresentedSize& size : presentedSizes) {
+            rows.push_back({std::string("present/") + band + "/" + size.name, "floor", 0, false});
         }
     }
     return rows;

@@ -4,12 +4,12 @@
 #include "display/display_scale.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-#include "display/pages.h"
+#include <vector>
 
 namespace {
 
@@ -92,6 +92,76 @@ void widenBy(const Pixel* source, Pixel* target, int width) {
     for (int x = 0; x < width; ++x) {
         for (int k = 0; k < Scale; ++k) {
             target[x * Scale + k] = source[x];
+        }
+    }
+}
+
+// How one window column or row is made from the page: it starts in page pixel `first`,
+// and `nextShare` of its length, counted in pageExtent parts, lies in the next one (0
+// when it lies in one page pixel). A page pixel is at least as long as a window pixel,
+// so no window pixel spans three.
+struct Tap {
+    int first;
+    int nextShare;
+};
+
+// Counted in units in which a page pixel is windowExtent long and a window pixel
+// pageExtent long, so every edge lies on a whole unit and the shares are exact.
+Tap tapFor(int position, int pageExtent, int windowExtent) {
+    const long long start = static_cast<long long>(position) * pageExtent;
+    const auto first = static_cast<int>(start / windowExtent);
+    const long long nextEdge = static_cast<long long>(first + 1) * windowExtent;
+    return {first, static_cast<int>(std::max(0LL, start + pageExtent - nextEdge))};
+}
+
+// The colour of a window pixel from up to four page pixels and their shares, which add
+// up to `parts`; rounded to the nearest.
+Pixel average(const std::array<Pixel, 4>& pixels, const std::array<std::uint32_t, 4>& shares,
+              std::uint32_t parts) {
+    Pixel result = 0;
+    for (const int shift : {16, 8, 0}) {
+        std::uint32_t sum = parts / 2;
+        for (std::size_t i = 0; i < 4; ++i) {
+            sum += shares[i] * ((pixels[i] >> shift) & 0xFF);
+        }
+        result |= (sum / parts) << shift;
+    }
+    return result;
+}
+
+// Window rows `rows` of a drawing area of another size than the page's, each pixel the
+// average of the page pixels under it.
+void resampleRows(const Image& page, const RowBand& rows, Presentation area, unsigned char* target,
+                  std::ptrdiff_t pitch) {
+    const int pageWidth = page.width();
+    const int pageHeight = page.height();
+    std::vector<Tap> columns(static_cast<std::size_t>(area.width));
+    for (int x = 0; x < area.width; ++x) {
+        columns[static_cast<std::size_t>(x)] = tapFor(x, pageWidth, area.width);
+    }
+    // Each share is out of pageWidth across and pageHeight down: 307,200 parts for the
+    // page, so a sum of 255 times that stays far inside 32 bits.
+    const auto parts = static_cast<std::uint32_t>(pageWidth) * pageHeight;
+    for (int y = rows.first; y <= rows.last; ++y) {
+        const Tap down = tapFor(y, pageHeight, area.height);
+        const Pixel* above = page.row(down.first);
+        const Pixel* below = down.nextShare > 0 ? page.row(down.first + 1) : above;
+        const auto belowShare = static_cast<std::uint32_t>(down.nextShare);
+        const std::uint32_t aboveShare = pageHeight - belowShare;
+        auto* out = reinterpret_cast<Pixel*>(target + (y - rows.first) * pitch);
+        for (int x = 0; x < area.width; ++x) {
+            const Tap across = columns[static_cast<std::size_t>(x)];
+            if (across.nextShare == 0 && belowShare == 0) {
+                out[x] = above[across.first];  // inside one page pixel: its colour exactly
+                continue;
+            }
+            const int right = across.nextShare > 0 ? across.first + 1 : across.first;
+            const auto rightShare = static_cast<std::uint32_t>(across.nextShare);
+            const std::uint32_t leftShare = pageWidth - rightShare;
+            out[x] = average({above[across.first], above[right], below[across.first], below[right]},
+                             {leftShare * aboveShare, rightShare * aboveShare,
+                              leftShare * belowShare, rightShare * belowShare},
+                             parts);
         }
     }
 }
@@ -201,7 +271,23 @@ int scaleForDpi(double dpi) {
     return std::max(scale, 1);
 }
 
-int chooseScale(const ScaleSignals& signals) {
+Presentation presentationForDpi(int dpi) {
+    dpi = std::min(dpi, MaxScale * static_cast<int>(referenceDpi));
+    const int whole = scaleForDpi(dpi);
+    if (whole * referenceDpi >= dpi) {
+        return wholePresentation(whole);
+    }
+    // Rounded to the nearest pixel, as the desktop sizes a stretched window.
+    const auto exact = [dpi](int extent) {
+        const auto reference = static_cast<long long>(referenceDpi);
+        return static_cast<int>((static_cast<long long>(extent) * dpi + reference / 2) / reference);
+    };
+    return {exact(PageWidth), exact(PageHeight)};
+}
+
+namespace {
+
+std::optional<int> wholeScaleSignal(const ScaleSignals& signals) {
     if (signals.tirvaneScale) {
         if (const auto scale = readTirvaneScale(*signals.tirvaneScale)) {
             return *scale;
@@ -220,7 +306,19 @@ int chooseScale(const ScaleSignals& signals) {
             return scaleForDpi(*dpi);
         }
     }
-    return 1;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Presentation choosePresentation(const ScaleSignals& signals) {
+    if (const auto scale = wholeScaleSignal(signals)) {
+        return wholePresentation(*scale);
+    }
+    if (signals.windowsDpi && *signals.windowsDpi > 0) {
+        return presentationForDpi(*signals.windowsDpi);
+    }
+    return {};
 }
 
 int fitScale(int scale, int workWidth, int workHeight, int frameWidth, int frameHeight) {
@@ -230,6 +328,25 @@ int fitScale(int scale, int workWidth, int workHeight, int frameWidth, int frame
         --fitting;
     }
     return std::max(fitting, 1);
+}
+
+Presentation fitPresentation(Presentation wanted, int workWidth, int workHeight, int frameWidth,
+                             int frameHeight) {
+    if (wanted.width + frameWidth <= workWidth && wanted.height + frameHeight <= workHeight) {
+        return wanted;
+    }
+    // The whole factor just below the wanted size, as rounding up would make it larger.
+    const int below = std::min((wanted.width - 1) / PageWidth, (wanted.height - 1) / PageHeight);
+    return wholePresentation(fitScale(below, workWidth, workHeight, frameWidth, frameHeight));
+}
+
+Rect placeInside(const Rect& window, const Rect& workArea) {
+    const auto place = [](int start, int length, int areaStart, int areaEnd) {
+        return std::max(areaStart, std::min(start, areaEnd - length + 1));
+    };
+    const int x = place(window.x1, window.width(), workArea.x1, workArea.x2);
+    const int y = place(window.y1, window.height(), workArea.y1, workArea.y2);
+    return Rect::fromSize(x, y, window.width(), window.height());
 }
 
 void widenRow(const Pixel* source, Pixel* target, int width, int scale) {
@@ -266,4 +383,27 @@ void copyScaledRows(const Image& page, int first, int last, int scale, unsigned 
             std::memcpy(widened + copy * pitch, widened, rowBytes);
         }
     }
+}
+
+RowBand presentedRows(int first, int last, int pageHeight, int windowHeight) {
+    // The window rows whose span, pageHeight / windowHeight of a page row each, meets
+    // page rows first to last.
+    const auto scaled = [&](int row) { return static_cast<long long>(row) * windowHeight; };
+    return {static_cast<int>(scaled(first) / pageHeight),
+            static_cast<int>((scaled(last + 1) + pageHeight - 1) / pageHeight) - 1};
+}
+
+void copyPresentedRows(const Image& page, int first, int last, Presentation presentation,
+                       unsigned char* target, std::ptrdiff_t pitch) {
+    if (presentation.width < page.width() || presentation.height < page.height()) {
+        return;
+    }
+    const int scale = presentation.width / page.width();
+    if (presentation.width == page.width() * scale &&
+        presentation.height == page.height() * scale) {
+        copyScaledRows(page, first, last, scale, target, pitch);
+        return;
+    }
+    resampleRows(page, presentedRows(first, last, page.height(), presentation.height), presentation,
+                 target, pitch);
 }

@@ -2,8 +2,10 @@
 // thread of its own. Every pass it drains the window system's events, feeds them to
 // the input rules and copies the changed rows of the shown page into the window,
 // holding the display lock only for the in-memory part, never across a call that
-// may wait on the window system. On X11 it also keeps the rules of that system: its
-// errors, a window destroyed by another program, the desktop's scale.
+// may wait on the window system. It also keeps the rules of each window system: on
+// X11 its errors, a window destroyed by another program and the desktop's scale, on
+// Windows the scale of the window's monitor, read again when the window moves to
+// a monitor of another scale.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -50,18 +52,13 @@ bool logPresentation = false;
 // thread pushing a wake-up, which holds displayLock.
 std::atomic<bool> windowGone{false};
 
-// How many window pixels a page pixel covers, across and down, once the window has its
-// size. On X11 the pointer arrives in window pixels and is mapped back by the same
-// factor; a Wayland compositor scales the window itself and reports page positions.
-int presentScale = 1;
-int pointerScale = 1;
-
-// The window manager's frame is only known once the window is shown, so the fit leaves
-// room for the borders and title bar of common themes.
-constexpr int frameAllowanceWidth = 16;
-constexpr int frameAllowanceHeight = 48;
-// More than any settings manager writes; a longer blob is cut and so ignored.
-constexpr long maxSettingsBytes = 1 << 16;
+// The window's surface and the size it shows the page at, taken anew whenever the
+// window's size changes. The pointer arrives in window pixels on X11 and Windows and
+// is mapped back over the same area; a Wayland compositor scales the window itself
+// and reports page positions, so there the area is the page's.
+SDL_Surface* surface = nullptr;
+Presentation presentation;
+Presentation pointerArea;
 
 // Pushed when a change reaches the shown page, so that the display thread, waiting in
 // SDL for events, presents it at once instead of at its next timed pass.
@@ -157,6 +154,11 @@ int buttonBit(Uint8 button) {
     }
 }
 
+std::optional<std::string_view> environmentText(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string_view>(value) : std::nullopt;
+}
+
 // Without a window the program can show nothing and read no key, so it ends here,
 // whatever start-up step the program thread is at; exit() would wait for this thread.
 [[noreturn]] void failToOpen(const std::string& reason) {
@@ -169,6 +171,13 @@ int buttonBit(Uint8 button) {
 
 // The X window of the program, for telling errors and events about it from others.
 Window programWindow = 0;
+
+// The window manager's frame is only known once the window is shown, so the fit leaves
+// room for the borders and title bar of common themes.
+constexpr int frameAllowanceWidth = 16;
+constexpr int frameAllowanceHeight = 48;
+// More than any settings manager writes; a longer blob is cut and so ignored.
+constexpr long maxSettingsBytes = 1 << 16;
 
 bool destroyedByAnother(const SDL_SysWMmsg& message) {
     return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
@@ -220,11 +229,6 @@ Display* attachToX(SDL_Window* window) {
     return nullptr;
 }
 
-std::optional<std::string_view> environmentText(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string_view>(value) : std::nullopt;
-}
-
 // The Gdk/WindowScalingFactor of the screen's XSETTINGS manager, when one runs.
 std::optional<int> xsettingsScalingFactor(Display* xDisplay) {
     const std::string selectionName = "_XSETTINGS_S" + std::to_string(DefaultScreen(xDisplay));
@@ -256,7 +260,7 @@ std::optional<int> xsettingsScalingFactor(Display* xDisplay) {
 
 // The scale the desktop asks for, read once; the X properties only when neither
 // variable decides.
-int desktopScale(Display* xDisplay) {
+Presentation desktopScale(Display* xDisplay) {
     ScaleSignals signals;
     signals.tirvaneScale = environmentText("TIRVANE_SCALE");
     signals.gdkScale = environmentText("GDK_SCALE");
@@ -269,22 +273,23 @@ int desktopScale(Display* xDisplay) {
             signals.resources = resources;
         }
     }
-    return chooseScale(signals);
+    return choosePresentation(signals);
 }
 
 // Sizes the still hidden window for the desktop's scale, as far as the work area allows.
 void applyDesktopScale(SDL_Window* window, Display* xDisplay) {
-    const int wanted = desktopScale(xDisplay);
-    if (wanted == 1) {
+    const Presentation wanted = desktopScale(xDisplay);
+    if (wanted == Presentation{}) {
         return;
     }
     SDL_Rect work{};
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &work) != 0) {
         return;
     }
-    const int scale = fitScale(wanted, work.w, work.h, frameAllowanceWidth, frameAllowanceHeight);
-    if (scale > 1) {
-        SDL_SetWindowSize(window, PageWidth * scale, PageHeight * scale);
+    const Presentation fitting =
+        fitPresentation(wanted, work.w, work.h, frameAllowanceWidth, frameAllowanceHeight);
+    if (fitting != Presentation{}) {
+        SDL_SetWindowSize(window, fitting.width, fitting.height);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
 }
@@ -319,6 +324,11 @@ void followWindowSystemRules(SDL_Window* window) {
     }
 }
 
+// An X11 window keeps the size it was given at start.
+bool followScaleChanges(SDL_Window* /*window*/) {
+    return false;
+}
+
 // Keys are read as key codes, never as composed text, so the locale's compose table, whose
 // parsing is three quarters of the work of opening the window, is not loaded. Nothing here
 // needs D-Bus (the screen saver is left alone, keys are not composed), yet SDL connects to
@@ -347,8 +357,128 @@ const char* windowDrivers() {
     return "windows";
 }
 
-// Windows itself scales a program that does not claim to know the screen's DPI.
-void followWindowSystemRules(SDL_Window* /*window*/) {}
+// The executable's manifest makes the program aware of each monitor's dpi, so Windows
+// neither stretches nor blurs the window: it is sized here for the monitor's dpi, and
+// SDL counts its size and the pointer in the screen's own pixels.
+
+// Both came with Windows 10 version 1607 and are looked up, so the program still starts
+// on an older system, which gets the desktop's one dpi and the frame at that dpi.
+using DpiForWindowFunction = UINT(WINAPI*)(HWND);
+using FrameForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+template <typename Function>
+Function user32Function(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// The dpi of the last WM_DPICHANGED not yet followed, else 0. Set by the event filter,
+// which SDL calls inside the window procedure, and so like its reader on the display
+// thread.
+int changedDpi = 0;
+
+// SDL hands every window message to the program as an event; only a change of the
+// monitor's dpi is wanted, and the rest are dropped here, before they reach the queue.
+// SDL has then already moved the window to the rectangle Windows suggested, at its
+// size in pixels; followScaleChanges gives it the size of the new scale. Events of
+// every other type pass, whichever thread pushes them.
+int SDLCALL noteDpiChange(void* /*userdata*/, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT) {
+        return 1;
+    }
+    const SDL_SysWMmsg& message = *event->syswm.msg;
+    if (message.subsystem == SDL_SYSWM_WINDOWS && message.msg.win.msg == WM_DPICHANGED) {
+        changedDpi = LOWORD(message.msg.win.wParam);
+    }
+    return 0;
+}
+
+HWND windowHandle(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_WINDOWS) {
+        return info.info.win.window;
+    }
+    return nullptr;
+}
+
+int monitorDpi(HWND hwnd) {
+    static const auto dpiForWindow = user32Function<DpiForWindowFunction>("GetDpiForWindow");
+    if (dpiForWindow != nullptr) {
+        return static_cast<int>(dpiForWindow(hwnd));
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The frame around the client area at a dpi, as the offsets of its outer edges: left
+// and top negative, right and bottom positive. Its title bar and borders grow with the dpi.
+RECT frameAt(HWND hwnd, int dpi) {
+    static const auto frameForDpi = user32Function<FrameForDpiFunction>("AdjustWindowRectExForDpi");
+    RECT frame{0, 0, 0, 0};
+    const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    const auto extendedStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+    if (frameForDpi != nullptr) {
+        frameForDpi(&frame, style, FALSE, extendedStyle, static_cast<UINT>(dpi));
+    } else {
+        AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
+    }
+    return frame;
+}
+
+// Sizes the window for a dpi, as far as the work area of its monitor allows with the
+// frame at that dpi, and puts it inside that work area: centred at start, after a change
+// of monitor moved as little as it takes from where Windows suggested.
+void applyMonitorScale(SDL_Window* window, int dpi, bool centred) {
+    HWND hwnd = windowHandle(window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT outer{};
+    if (hwnd == nullptr || dpi <= 0 ||
+        GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor) == 0 ||
+        GetWindowRect(hwnd, &outer) == 0) {
+        return;
+    }
+    ScaleSignals signals;
+    signals.tirvaneScale = environmentText("TIRVANE_SCALE");
+    signals.windowsDpi = dpi;
+    const RECT frame = frameAt(hwnd, dpi);
+    const int frameWidth = frame.right - frame.left;
+    const int frameHeight = frame.bottom - frame.top;
+    const Rect work{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right - 1,
+                    monitor.rcWork.bottom - 1};
+    const Presentation fitting = fitPresentation(choosePresentation(signals), work.width(),
+                                                 work.height(), frameWidth, frameHeight);
+    const int width = fitting.width + frameWidth;
+    const int height = fitting.height + frameHeight;
+    const Rect wanted = centred
+                            ? Rect::fromSize(work.x1 + (work.width() - width) / 2,
+                                             work.y1 + (work.height() - height) / 2, width, height)
+                            : Rect::fromSize(outer.left, outer.top, width, height);
+    const Rect placed = placeInside(wanted, work);
+    SDL_SetWindowSize(window, fitting.width, fitting.height);
+    // SDL places the client area; the frame lies around it.
+    SDL_SetWindowPosition(window, placed.x1 - frame.left, placed.y1 - frame.top);
+}
+
+// Sizes the still hidden window for the dpi of the monitor it opens on, and from now
+// on hears of changes of that dpi.
+void followWindowSystemRules(SDL_Window* window) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    applyMonitorScale(window, monitorDpi(windowHandle(window)), true);
+}
+
+// After WM_DPICHANGED: the window takes the new scale; true when its size was set anew.
+bool followScaleChanges(SDL_Window* window) {
+    if (changedDpi == 0) {
+        return false;
+    }
+    applyMonitorScale(window, changedDpi, false);
+    changedDpi = 0;
+    return true;
+}
 
 // The pictures lie in Resources/ beside the executable, and a double-click or a shortcut
 // may start it anywhere: the folder of the executable becomes the working directory.
@@ -367,13 +497,13 @@ void prepareEnvironment() {
 void feedEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
-            feedPointerMoved(toPagePosition(event.motion.x, pointerScale),
-                             toPagePosition(event.motion.y, pointerScale));
+            feedPointerMoved(toPagePosition(event.motion.x, pointerArea.width, PageWidth),
+                             toPagePosition(event.motion.y, pointerArea.height, PageHeight));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            feedPointerMoved(toPagePosition(event.button.x, pointerScale),
-                             toPagePosition(event.button.y, pointerScale));
+            feedPointerMoved(toPagePosition(event.button.x, pointerArea.width, PageWidth),
+                             toPagePosition(event.button.y, pointerArea.height, PageHeight));
             feedButton(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
             // A finger that lifts has left: touch has no hover, so no item stays lit.
             if (event.type == SDL_MOUSEBUTTONUP && event.button.which == SDL_TOUCH_MOUSEID) {
@@ -420,31 +550,43 @@ void feedEvent(const SDL_Event& event) {
     }
 }
 
-// Copies rows of the shown page into the window surface, each pixel as a presentScale
-// block; displayLock held.
-void copyRows(SDL_Surface* surface, const RowBand& band) {
+// Copies rows of the shown page into the window surface at the presentation's size;
+// displayLock held. `rows` are the surface rows that show them.
+void copyRows(const RowBand& band, const RowBand& rows) {
+    if (presentation.width < PageWidth || presentation.height < PageHeight) {
+        return;  // a surface smaller than the page would be written past its end
+    }
     const Image& page = pageImage(shownPageNumber());
     auto* target = static_cast<Uint8*>(surface->pixels) +
-                   static_cast<std::ptrdiff_t>(band.first) * presentScale * surface->pitch;
+                   static_cast<std::ptrdiff_t>(rows.first) * surface->pitch;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        copyScaledRows(page, band.first, band.last, presentScale, target, surface->pitch);
+        copyPresentedRows(page, band.first, band.last, presentation, target, surface->pitch);
         return;
     }
-    // Any other surface format is converted, at a scale from a widened copy of the band.
-    const int rows = (band.last - band.first + 1) * presentScale;
-    const int width = PageWidth * presentScale;
-    const int pitch = width * static_cast<int>(sizeof(Pixel));
+    // Any other surface format is converted, when scaled from a presented copy of the band.
+    const int count = rows.last - rows.first + 1;
+    const int pitch = presentation.width * static_cast<int>(sizeof(Pixel));
     const Pixel* source = page.row(band.first);
-    static std::vector<Pixel> widened;
-    if (presentScale > 1) {
-        widened.resize(static_cast<std::size_t>(width) * rows);
-        copyScaledRows(page, band.first, band.last, presentScale,
-                       reinterpret_cast<Uint8*>(widened.data()), pitch);
-        source = widened.data();
+    static std::vector<Pixel> presented;
+    if (presentation != Presentation{}) {
+        presented.resize(static_cast<std::size_t>(presentation.width) * count);
+        copyPresentedRows(page, band.first, band.last, presentation,
+                          reinterpret_cast<Uint8*>(presented.data()), pitch);
+        source = presented.data();
     }
-    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGB888, source, pitch, format, target,
-                      surface->pitch);
+    SDL_ConvertPixels(presentation.width, count, SDL_PIXELFORMAT_RGB888, source, pitch, format,
+                      target, surface->pitch);
+}
+
+// The window's surface anew, and the presentation and pointer area that go with it. A
+// surface of the page's size or more is all the copies need; failing that, nothing is
+// shown, and the pointer is taken as it comes rather than divided by a size of nothing.
+void takeSurface(SDL_Window* window, bool onWayland) {
+    surface = SDL_GetWindowSurface(window);
+    presentation = surface != nullptr ? Presentation{surface->w, surface->h} : Presentation{0, 0};
+    const bool sized = presentation.width > 0 && presentation.height > 0;
+    pointerArea = !onWayland && sized ? presentation : Presentation{};
 }
 
 // Sleeps until the window system has input or the shown page has changed, so a change
@@ -475,6 +617,10 @@ void runDisplay() {
         failToOpen(describeDisplayFailure());
     }
     wakeEventType = SDL_RegisterEvents(1);
+#ifdef _WIN32
+    // Before any event: setting a filter empties the queue.
+    SDL_SetEventFilter(noteDpiChange, nullptr);
+#endif
     // On Wayland the compositor scales the window by the output's integer scale and
     // reports the pointer in page positions; on X11 the window is sized here.
     const bool onWayland = std::string_view(SDL_GetCurrentVideoDriver()) == "wayland";
@@ -499,14 +645,12 @@ void runDisplay() {
     }
     followWindowSystemRules(window);
     SDL_ShowWindow(window);
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    // On X11 and Windows the surface has the size given above. A high-DPI Wayland
+    // surface may come in the output's pixels.
+    takeSurface(window, onWayland);
     if (surface == nullptr) {
         failToOpen(SDL_GetError());
     }
-    // On X11 the surface has the size given above. A high-DPI Wayland surface may come
-    // in the output's pixels, while the pointer still arrives in page positions.
-    presentScale = std::max(1, std::min(surface->w / PageWidth, surface->h / PageHeight));
-    pointerScale = onWayland ? 1 : presentScale;
     SDL_RaiseWindow(window);
     if (logPresentation) {
         logEvent("opened", {});
@@ -538,8 +682,17 @@ void runDisplay() {
         while (!firstPass && SDL_PollEvent(&event) != 0) {
             events.push_back(event);
         }
+        bool resized = followScaleChanges(window);
+        for (const SDL_Event& e : events) {
+            resized = resized ||
+                      (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+        }
+        if (resized) {
+            takeSurface(window, onWayland);
+        }
         bool retitle = false;
         RowBand band;
+        RowBand rows;
         {
             const std::lock_guard lock(displayLock);
             for (const SDL_Event& e : events) {
@@ -550,7 +703,13 @@ void runDisplay() {
                 titlePending = false;
                 retitle = true;
             }
+            if (resized) {
+                requestFullRepaint();
+            }
             band = takeShownPageChanges();
+            if (surface == nullptr) {
+                band = {};  // nothing to show on until a surface can be had again
+            }
             if (windowGone) {
                 band = {};
                 if (!goneReported) {
@@ -559,15 +718,15 @@ void runDisplay() {
                 }
             }
             if (!band.empty()) {
-                copyRows(surface, band);
+                rows = presentedRows(band.first, band.last, PageHeight, presentation.height);
+                copyRows(band, rows);
             }
         }
         if (retitle) {
             SDL_SetWindowTitle(window, title.c_str());
         }
         if (!band.empty()) {
-            const SDL_Rect rect = {0, band.first * presentScale, PageWidth * presentScale,
-                                   (band.last - band.first + 1) * presentScale};
+            const SDL_Rect rect = {0, rows.first, presentation.width, rows.last - rows.first + 1};
             SDL_UpdateWindowSurfaceRects(window, &rect, 1);
             if (logPresentation) {
                 logEvent("present", band);

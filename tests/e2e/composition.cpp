@@ -55,6 +55,14 @@ Image composeFrame(int pointerX, int pointerY, int buttons) {
     return pageImage(0);
 }
 
+Image presentedFrame(const Image& frame, Presentation presentation) {
+    Image picture(presentation.width, presentation.height, 0);
+    copyPresentedRows(frame, 0, frame.height() - 1, presentation,
+                      reinterpret_cast<unsigned char*>(picture.row(0)),
+                      presentation.width * static_cast<std::ptrdiff_t>(sizeof(Pixel)));
+    return picture;
+}
+
 std::vector<Image> composeWipe(const Image& last) {
     drawImage(onWorkPage, 0, 0, &last, DrawMode::Opaque, 0);
     grabRect(0, 0, PageWidth - 1, PageHeight - 1, backgroundImage);

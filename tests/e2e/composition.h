@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "display/display_scale.h"
 #include "display/image.h"
 
 // Loads the pictures once and returns to the start state: CR, start bands, no menu,
@@ -13,6 +14,8 @@ void resetToStartState();
 // pointer given here is seen by this frame's polls as over the active window, resting
 // where an earlier frame saw it, with the buttons as given.
 Image composeFrame(int pointerX = -1, int pointerY = -1, int buttons = 0);
+// What a window of the presentation's size shows for a frame, by the program's own rule.
+Image presentedFrame(const Image& frame, Presentation presentation);
 // The picture each step of the closing wipe leaves in the window, starting from `last`.
 std::vector<Image> composeWipe(const Image& last);
 

@@ -1,17 +1,22 @@
 // The window on a desktop that asks for scaling: the drawing area grows by the factor,
 // every page pixel is shown as a uniform block that holds exactly the composed frame,
 // clicks anywhere in a block act on its page pixel, and the closing wipe still shows.
+// The Windows edition, under wine at a dpi that LogPixels sets, is held to the same at
+// 200 %, and at 150 % to the exact stretched size and the composed frame brought to it.
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "display/display_scale.h"
 #include "e2e/composition.h"
 #include "e2e/x_session.h"
 #include "model/band_tables.h"
@@ -62,6 +67,7 @@ struct ScaleCase {
     std::vector<std::string> environment;
     const char* resources;  // the root window's X resources, or nullptr
     int scale;
+    int windowsDpi = 0;  // the wine desktop's dpi, for the Windows edition alone
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -73,6 +79,12 @@ class Scaled : public ::testing::TestWithParam<ScaleCase> {
 protected:
     void SetUp() override {
         const ScaleCase& c = GetParam();
+        if (c.windowsDpi != 0) {
+            if (!programRunsUnderWine()) {
+                GTEST_SKIP() << "the Windows edition's dpi is set in its wine prefix";
+            }
+            windowsDpi.emplace(c.windowsDpi);
+        }
         XSession::useScreen(c.screenWidth, c.screenHeight);
         Display* display = XSession::get().display();
         // As xrdb leaves them: the server keeps them since it never resets.
@@ -92,7 +104,11 @@ protected:
         expected = composeFrame();
     }
     void TearDown() override {
+        if (IsSkipped()) {
+            return;
+        }
         run.reset();
+        windowsDpi.reset();
         Display* display = XSession::get().display();
         XDeleteProperty(display, DefaultRootWindow(display),
                         XInternAtom(display, "RESOURCE_MANAGER", False));
@@ -131,6 +147,7 @@ protected:
     }
 
     int scale = 1;
+    std::optional<WineDesktopDpi> windowsDpi;
     std::unique_ptr<ProgramRun> run;
     Image expected{1, 1, 0};
 };
@@ -205,5 +222,81 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Xft.dpi:\t96\n",
                                 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Windows, Scaled,
+                         ::testing::Values(ScaleCase{
+                             "Dpi192", wineScreenWidth, wineScreenHeight, {}, nullptr, 2, 192}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Between whole factors the Windows edition takes the size Windows would stretch it to
+// and shows the frames brought to that size; a click at the centre of an item, in window
+// pixels, chooses that item, and so does every other item of the three menu pictures,
+// each in a column of its own across the window.
+TEST(WindowsScale, At144DpiEveryMenuItemTakesAClickAtItsCentre) {
+    if (!programRunsUnderWine()) {
+        GTEST_SKIP() << "the Windows edition's dpi is set in its wine prefix";
+    }
+    const WineDesktopDpi dpi(144);
+    const Presentation presentation = presentationForDpi(144);
+    ProgramRun run;
+    ASSERT_TRUE(run.waitForWindow()) << run.standardError();
+    EXPECT_EQ(run.size(), (std::pair{presentation.width, presentation.height}));
+    resetToStartState();
+    Image expected = composeFrame();
+    const Rect window = Rect::fromSize(0, 0, presentation.width, presentation.height);
+    const auto expectShown = [&](const std::string& what) {
+        const Image picture = presentedFrame(expected, presentation);
+        Image last(1, 1, 0);
+        const auto deadline = Clock::now() + 3s;
+        for (;;) {
+            if (const auto shot = run.screenshot(presentation.width, presentation.height)) {
+                last = *shot;
+                if (samePixels(picture, last, window)) {
+                    return true;
+                }
+            }
+            if (Clock::now() >= deadline) {
+                break;
+            }
+            std::this_thread::sleep_for(25ms);
+        }
+        ADD_FAILURE() << what << ": " << describe(comparePictures(picture, last, window));
+        return false;
+    };
+    // The centre of a page box as the window shows it, for the pointer; the frames are
+    // replayed with the pointer at the box's centre page pixel.
+    const auto centre = [&](const Rect& box) {
+        return std::pair{(box.x1 + box.x2 + 1) * presentation.width / (2 * PageWidth),
+                         (box.y1 + box.y2 + 1) * presentation.height / (2 * PageHeight)};
+    };
+    const auto hover = [&](const Rect& box) {
+        const auto [x, y] = centre(box);
+        run.moveTo(x, y);
+        expected = composeFrame((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, 0);
+    };
+    // Press and release at once: the program keeps a press it has not seen yet, and each
+    // click's frame is waited for on screen before the next.
+    const auto click = [&](const Rect& box) {
+        const auto [x, y] = centre(box);
+        run.instantClick(x, y);
+        composeFrame((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, 1);
+        expected = composeFrame((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, 0);
+    };
+    ASSERT_TRUE(expectShown("the start frame"));
+    for (const int band : {1, 3, 5}) {
+        const MenuLayout& layout = *menuLayoutFor(band, ResistorType::CR);
+        for (int item = 1; item <= layout.itemCount; ++item) {
+            SCOPED_TRACE(testing::Message() << "band " << band << ", item " << item);
+            click(swatchBox(band));
+            ASSERT_TRUE(expectShown("the menu open"));
+            // The click commits the item the program last saw under the pointer.
+            hover(layout.itemBox(item));
+            ASSERT_TRUE(expectShown("the item under the pointer"));
+            click(layout.itemBox(item));
+            ASSERT_EQ(bandSelection[band], item);
+            ASSERT_TRUE(expectShown("the item chosen"));
+        }
+    }
+}
 
 }  // namespace

@@ -206,7 +206,12 @@ XSession& XSession::get() {
     return session;
 }
 
-XSession::XSession() = default;
+XSession::XSession() {
+    if (programRunsUnderWine()) {
+        screenWidth_ = wineScreenWidth;
+        screenHeight_ = wineScreenHeight;
+    }
+}
 
 void XSession::start() {
     int fds[2];
@@ -315,7 +320,44 @@ std::vector<std::string> programCommand() {
     return words;
 }
 
+// The wine of TIRVANE_E2E_PROGRAM, or nothing when the program runs on its own.
+std::optional<std::string> programWine() {
+    const std::vector<std::string> words = programCommand();
+    const std::string& first = words.front();
+    const std::string name = first.substr(first.rfind('/') + 1);
+    return words.size() > 1 && name.rfind("wine", 0) == 0 ? std::optional(first) : std::nullopt;
+}
+
+// Runs wine's reg with these arguments and waits for it, so that a program started
+// afterwards reads the registry as it leaves it. Without wine there is nothing to set.
+void wineRegistry(const std::vector<std::string>& arguments) {
+    const auto wine = programWine();
+    if (!wine) {
+        return;
+    }
+    std::vector<std::string> argv = {*wine, "reg"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const int pid = spawn(argv, "", {}, "");
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+constexpr const char* desktopSettings = "HKCU\\Control Panel\\Desktop";
+
 }  // namespace
+
+bool programRunsUnderWine() {
+    return programWine().has_value();
+}
+
+WineDesktopDpi::WineDesktopDpi(int dpi) {
+    wineRegistry({"add", desktopSettings, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                  std::to_string(dpi), "/f"});
+}
+
+WineDesktopDpi::~WineDesktopDpi() {
+    wineRegistry({"delete", desktopSettings, "/v", "LogPixels", "/f"});
+}
 
 ProgramRun::ProgramRun(const std::string& workingDirectory,
                        const std::vector<std::string>& extraEnvironment, const std::string& program,
@@ -567,9 +609,11 @@ void ProgramRun::requestClose() const {
 }
 
 std::optional<Image> ProgramRun::screenshot(int scale) const {
+    return screenshot(PageWidth * scale, PageHeight * scale);
+}
+
+std::optional<Image> ProgramRun::screenshot(int width, int height) const {
     Display* display = XSession::get().display();
-    const int width = PageWidth * scale;
-    const int height = PageHeight * scale;
     XImage* shot = XGetImage(display, window_, 0, 0, width, height, AllPlanes, ZPixmap);
     if (shot == nullptr) {
         return std::nullopt;

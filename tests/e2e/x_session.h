@@ -13,6 +13,12 @@
 
 #include "display/pages.h"
 
+// The screen of every test under wine. Wine takes the screen's size from the display of
+// the first program it shows and keeps it while its server runs, whichever display later
+// programs show on; this one has room for the largest dense-screen window and its frame.
+inline constexpr int wineScreenWidth = 2560;
+inline constexpr int wineScreenHeight = 1600;
+
 // Starts Xvfb and openbox once for the whole test program; sets DISPLAY.
 class XSession {
 public:
@@ -22,8 +28,9 @@ public:
     // Ends the server; the next call to get() starts a fresh one.
     void stopServer();
     bool serverRunning() const;
-    // The size of the screen the server is to have, 1280 x 1024 unless asked otherwise;
-    // a running server of another size is ended, and get() starts one of this size.
+    // The size of the screen the server is to have, 1280 x 1024 (under wine the wine
+    // screen's) unless asked otherwise; a running server of another size is ended, and
+    // get() starts one of this size.
     static void useScreen(int width, int height);
 
 private:
@@ -90,6 +97,8 @@ public:
     // The drawing area as 0x00RRGGBB pixels, or nothing when the window is gone; for a
     // window shown at a scale, that many times 640 x 480.
     std::optional<Image> screenshot(int scale = 1) const;
+    // The top-left width x height pixels of the drawing area, for a window of that size.
+    std::optional<Image> screenshot(int width, int height) const;
     // Polls screenshots until `shown` accepts one; the last one taken goes to `last`.
     bool waitForShot(const std::function<bool(const Image&)>& shown,
                      std::chrono::milliseconds timeout, Image* last = nullptr) const;
@@ -118,6 +127,19 @@ private:
     int exitStatus_ = -1;
     Window window_ = 0;
     std::string stderrPath_;
+};
+
+// Whether TIRVANE_E2E_PROGRAM starts the program under wine, as the Windows edition's
+// tests do.
+bool programRunsUnderWine();
+// The desktop's dpi (LogPixels) in the wine prefix the program runs in, as Windows'
+// display settings give it, for the life of this object; the prefix's default after.
+class WineDesktopDpi {
+public:
+    explicit WineDesktopDpi(int dpi);
+    ~WineDesktopDpi();
+    WineDesktopDpi(const WineDesktopDpi&) = delete;
+    WineDesktopDpi& operator=(const WineDesktopDpi&) = delete;
 };
 
 // A plain window of the test's own, to take the focus from the program.
