@@ -443,6 +443,19 @@ void copyRows(SDL_Surface* surface, const RowBand& band) {
                       surface->pitch);
 }
 
+// Sends the copied rows to the window system.
+void sendRows(SDL_Window* window, const RowBand& band) {
+    if (band.empty()) {
+        return;
+    }
+    const SDL_Rect rect = {0, band.first * presentScale, PageWidth * presentScale,
+                           (band.last - band.first + 1) * presentScale};
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    if (logPresentation) {
+        logEvent("present", band);
+    }
+}
+
 // Sleeps until the window system has input or the shown page has changed, so a change
 // is presented at once; with neither, a pass still comes every idlePassMs. An event
 // that ends the wait is kept for the next pass.
@@ -561,23 +574,27 @@ void runDisplay() {
         if (retitle) {
             SDL_SetWindowTitle(window, title.c_str());
         }
-        if (!band.empty()) {
-            const SDL_Rect rect = {0, band.first * presentScale, PageWidth * presentScale,
-                                   (band.last - band.first + 1) * presentScale};
-            SDL_UpdateWindowSurfaceRects(window, &rect, 1);
-            if (logPresentation) {
-                logEvent("present", band);
-            }
-        }
+        sendRows(window, band);
         events.clear();
         if (!firstPass) {
             waitForWork(canWaitLong, events);
         }
         firstPass = false;
     }
+    // A last pass, so that what the program drew last, such as the black end of the
+    // closing wipe, reaches the window also when this thread was last given the processor
+    // before it was drawn.
+    RowBand band;
     {
         const std::lock_guard lock(displayLock);
         setShownPageWatcher(nullptr);
+        band = takeShownPageChanges();
+        if (!windowGone && !band.empty()) {
+            copyRows(surface, band);
+        }
+    }
+    if (!windowGone) {
+        sendRows(window, band);
     }
     // A window another program destroyed must not be destroyed again: SDL would wait
     // for news of it from the server for ever. The process is ending anyway.
