@@ -24,3 +24,7 @@ void pollMouseForHover(int& x, int& y, int& wheel, int& buttons);
 // The oldest waiting key as text, or "".
 std::string pollKey();
 void sleepMs(int ms);
+// Called by every sleepMs before it waits, on the program's thread; nullptr, the
+// default, calls nothing. The window backend's log uses it to record the page that
+// each wait leaves on show.
+void setWaitWatcher(void (*watcher)());

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,11 @@ std::atomic<bool> keepPresenting{false};
 // Set from TIRVANE_PRESENT_LOG: every pass that sends rows says when and which, on
 // stderr, for the scripts that measure start-up, latency and idle cost.
 bool logPresentation = false;
+// Set when TIRVANE_PRESENT_LOG is "pages": each such pass also names, by its checksum,
+// the page the window shows after it, and each wait of the program the page it leaves
+// on show, when that differs from the last wait's. The tests hold that record against
+// the composed frames; the checksums cost a pass and a wait a read of the whole page.
+bool logPages = false;
 
 // Set when another program destroyed the window: nothing can be presented any more, and
 // the next pass asks the program to end, as if the window had been closed. Atomic, since
@@ -67,13 +73,40 @@ constexpr long maxSettingsBytes = 1 << 16;
 // SDL for events, presents it at once instead of at its next timed pass.
 Uint32 wakeEventType = 0;
 
-// A line of the presentation log: what happened, on the monotonic clock, and the rows.
-void logEvent(const char* what, const RowBand& band) {
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch())
-                         .count();
-    std::fprintf(stderr, "%s %lld.%06lld rows %d-%d\n", what, static_cast<long long>(now / 1000000),
-                 static_cast<long long>(now % 1000000), band.first, band.last);
+long long microsecondsNow() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A line of the presentation log: what happened, on the monotonic clock, the rows and,
+// when the log names pages, the page then on show. Each line is one write.
+void logEvent(const char* what, const RowBand& band, std::optional<std::uint64_t> page = {}) {
+    const long long now = microsecondsNow();
+    if (page) {
+        std::fprintf(stderr, "%s %lld.%06lld rows %d-%d page %016llx\n", what, now / 1000000,
+                     now % 1000000, band.first, band.last, static_cast<unsigned long long>(*page));
+    } else {
+        std::fprintf(stderr, "%s %lld.%06lld rows %d-%d\n", what, now / 1000000, now % 1000000,
+                     band.first, band.last);
+    }
+}
+
+// The wait watcher of a log that names pages: the page the coming wait leaves on show,
+// unless the last wait left the same. On the program's thread.
+void logWaitPage() {
+    static std::optional<std::uint64_t> lastLogged;
+    std::uint64_t page = 0;
+    {
+        const std::lock_guard lock(displayLock);
+        page = pictureChecksum(pageImage(shownPageNumber()));
+    }
+    if (page != lastLogged) {
+        lastLogged = page;
+        const long long now = microsecondsNow();
+        std::fprintf(stderr, "wait %lld.%06lld page %016llx\n", now / 1000000, now % 1000000,
+                     static_cast<unsigned long long>(page));
+    }
 }
 
 // Written by setTitle under displayLock; applied by the display thread.
@@ -443,8 +476,21 @@ void copyRows(SDL_Surface* surface, const RowBand& band) {
                       surface->pitch);
 }
 
+// Copies the changed rows of the shown page into the window surface and gives, when the
+// log names pages, the checksum of the page the window then shows; displayLock held.
+std::optional<std::uint64_t> copyChanges(SDL_Surface* surface, const RowBand& band) {
+    if (band.empty()) {
+        return std::nullopt;
+    }
+    copyRows(surface, band);
+    if (!logPages) {
+        return std::nullopt;
+    }
+    return pictureChecksum(pageImage(shownPageNumber()));
+}
+
 // Sends the copied rows to the window system.
-void sendRows(SDL_Window* window, const RowBand& band) {
+void sendRows(SDL_Window* window, const RowBand& band, std::optional<std::uint64_t> page) {
     if (band.empty()) {
         return;
     }
@@ -452,7 +498,7 @@ void sendRows(SDL_Window* window, const RowBand& band) {
                            (band.last - band.first + 1) * presentScale};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
     if (logPresentation) {
-        logEvent("present", band);
+        logEvent("present", band, page);
     }
 }
 
@@ -549,6 +595,7 @@ void runDisplay() {
         }
         bool retitle = false;
         RowBand band;
+        std::optional<std::uint64_t> page;
         {
             const std::lock_guard lock(displayLock);
             for (const SDL_Event& e : events) {
@@ -567,14 +614,12 @@ void runDisplay() {
                     goneReported = true;
                 }
             }
-            if (!band.empty()) {
-                copyRows(surface, band);
-            }
+            page = copyChanges(surface, band);
         }
         if (retitle) {
             SDL_SetWindowTitle(window, title.c_str());
         }
-        sendRows(window, band);
+        sendRows(window, band, page);
         events.clear();
         if (!firstPass) {
             waitForWork(canWaitLong, events);
@@ -585,16 +630,17 @@ void runDisplay() {
     // closing wipe, reaches the window also when this thread was last given the processor
     // before it was drawn.
     RowBand band;
+    std::optional<std::uint64_t> page;
     {
         const std::lock_guard lock(displayLock);
         setShownPageWatcher(nullptr);
         band = takeShownPageChanges();
-        if (!windowGone && !band.empty()) {
-            copyRows(surface, band);
+        if (!windowGone) {
+            page = copyChanges(surface, band);
         }
     }
     if (!windowGone) {
-        sendRows(window, band);
+        sendRows(window, band, page);
     }
     // A window another program destroyed must not be destroyed again: SDL would wait
     // for news of it from the server for ever. The process is ending anyway.
@@ -626,6 +672,10 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
     prepareEnvironment();
     const char* log = std::getenv("TIRVANE_PRESENT_LOG");
     logPresentation = log != nullptr && *log != 0 && *log != '0';
+    logPages = logPresentation && std::string_view(log) == "pages";
+    if (logPages) {
+        setWaitWatcher(logWaitPage);
+    }
     keepPresenting.store(true);
     // The window is opened on the display thread while start-up goes on: the pictures
     // load while the window manager maps the window, and the first frame shows as soon
