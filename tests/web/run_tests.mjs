@@ -182,7 +182,10 @@ async function watchWipe({ url, steps, lastUrl, timeoutMs, width, height }) {
     if (ended || performance.now() > until) {
       const ending = document.getElementById('ended');
       return {
-        seen, unexplained, backwards, looks, ended, lastStep: found,
+        seen, unexplained, backwards, looks, ended,
+        // The first step is black as the last is: a look that only came after the end
+        // matches the first, and the canvas still ended black.
+        endedBlack: same(shown, frames, (steps - 1) * pixels),
         endedShown: !!ending && ending.checkVisibility() && ending.textContent.trim().length > 0,
         putProblems: checkPuts(),
       };
@@ -360,7 +363,7 @@ async function runCase(testCase, origin, context) {
         if (!result.ended) problems.push('the page never said it had ended');
         if (result.unexplained) problems.push(`${result.unexplained} of ${result.looks} looks matched no step`);
         if (result.backwards) problems.push('the wipe went back to an earlier step');
-        if (result.lastStep !== step.count - 1) problems.push('the canvas did not end all black');
+        if (!result.endedBlack) problems.push('the canvas did not end all black');
         if (!result.endedShown) problems.push('#ended is not shown with its message');
         if (problems.length) throw new Failure(`${what}: ${problems.join('; ')}`);
         note = `, every step put, ${result.seen.length} of the ${step.count} seen`;
