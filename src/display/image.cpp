@@ -40,3 +40,16 @@ Image* createImage(int width, int height) {
 void destroyImage(Image* image) {
     delete image;
 }
+
+std::uint64_t pictureChecksum(const Image& image) {
+    // FNV-1a a pixel at a time. Each step maps the running sum one to one, so pictures
+    // that differ in a single pixel always differ in their checksums.
+    std::uint64_t sum = 0xCBF29CE484222325ULL;
+    for (int y = 0; y < image.height(); ++y) {
+        const Pixel* row = image.row(y);
+        for (int x = 0; x < image.width(); ++x) {
+            sum = (sum ^ (row[x] & RgbBits)) * 0x100000001B3ULL;
+        }
+    }
+    return sum;
+}

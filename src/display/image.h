@@ -118,6 +118,10 @@ private:
 Image* createImage(int width, int height);
 void destroyImage(Image* image);
 
+// A checksum of what the Image shows, the low 24 bits of every pixel: the presentation
+// log names pages by it, so that a test can tell which picture was on show from the log.
+std::uint64_t pictureChecksum(const Image& image);
+
 // Far beyond any Page or Image, yet small enough that sums and products of two
 // coordinates stay exact in 64 bits and in a double.
 inline constexpr float coordinatePin = 16777216.0F;  // 2^24

@@ -26,7 +26,18 @@ std::string pollKey() {
 
 // In a browser the wait is where the page gets its turn, so web_window.cpp has it.
 #if !defined(__EMSCRIPTEN__)
+namespace {
+void (*waitWatcher)() = nullptr;
+}  // namespace
+
+void setWaitWatcher(void (*watcher)()) {
+    waitWatcher = watcher;
+}
+
 void sleepMs(int ms) {
+    if (waitWatcher != nullptr) {
+        waitWatcher();
+    }
     if (ms > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }

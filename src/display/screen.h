@@ -24,6 +24,10 @@ void pollMouseForHover(int& x, int& y, int& wheel, int& buttons);
 // The oldest waiting key as text, or "".
 std::string pollKey();
 void sleepMs(int ms);
+// Called by every sleepMs before it waits, on the program's thread; nullptr, the
+// default, calls nothing. The window backend's log uses it to record the page that
+// each wait leaves on show.
+void setWaitWatcher(void (*watcher)());
 
 #if defined(__EMSCRIPTEN__)
 // Puts words beside the picture on the page, for screen readers and for whoever cannot

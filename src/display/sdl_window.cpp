@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,11 @@ std::atomic<bool> keepPresenting{false};
 // Set from TIRVANE_PRESENT_LOG: every pass that sends rows says when and which, on
 // stderr, for the scripts that measure start-up, latency and idle cost.
 bool logPresentation = false;
+// Set when TIRVANE_PRESENT_LOG is "pages": each such pass also names, by its checksum,
+// the page the window shows after it, and each wait of the program the page it leaves
+// on show, when that differs from the last wait's. The tests hold that record against
+// the composed frames; the checksums cost a pass and a wait a read of the whole page.
+bool logPages = false;
 
 // Set when another program destroyed the window: nothing can be presented any more, and
 // the next pass asks the program to end, as if the window had been closed. Atomic, since
@@ -64,13 +70,40 @@ Presentation pointerArea;
 // SDL for events, presents it at once instead of at its next timed pass.
 Uint32 wakeEventType = 0;
 
-// A line of the presentation log: what happened, on the monotonic clock, and the rows.
-void logEvent(const char* what, const RowBand& band) {
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch())
-                         .count();
-    std::fprintf(stderr, "%s %lld.%06lld rows %d-%d\n", what, static_cast<long long>(now / 1000000),
-                 static_cast<long long>(now % 1000000), band.first, band.last);
+long long microsecondsNow() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A line of the presentation log: what happened, on the monotonic clock, the rows and,
+// when the log names pages, the page then on show. Each line is one write.
+void logEvent(const char* what, const RowBand& band, std::optional<std::uint64_t> page = {}) {
+    const long long now = microsecondsNow();
+    if (page) {
+        std::fprintf(stderr, "%s %lld.%06lld rows %d-%d page %016llx\n", what, now / 1000000,
+                     now % 1000000, band.first, band.last, static_cast<unsigned long long>(*page));
+    } else {
+        std::fprintf(stderr, "%s %lld.%06lld rows %d-%d\n", what, now / 1000000, now % 1000000,
+                     band.first, band.last);
+    }
+}
+
+// The wait watcher of a log that names pages: the page the coming wait leaves on show,
+// unless the last wait left the same. On the program's thread.
+void logWaitPage() {
+    static std::optional<std::uint64_t> lastLogged;
+    std::uint64_t page = 0;
+    {
+        const std::lock_guard lock(displayLock);
+        page = pictureChecksum(pageImage(shownPageNumber()));
+    }
+    if (page != lastLogged) {
+        lastLogged = page;
+        const long long now = microsecondsNow();
+        std::fprintf(stderr, "wait %lld.%06lld page %016llx\n", now / 1000000, now % 1000000,
+                     static_cast<unsigned long long>(page));
+    }
 }
 
 // Written by setTitle under displayLock; applied by the display thread.
@@ -589,6 +622,39 @@ void takeSurface(SDL_Window* window, bool onWayland) {
     pointerArea = !onWayland && sized ? presentation : Presentation{};
 }
 
+// What a pass copied: the window rows that the changed page rows cover, and, when the
+// log names pages, the checksum of the page the window then shows.
+struct CopiedRows {
+    RowBand rows;
+    std::optional<std::uint64_t> page;
+};
+
+// Copies the changed rows of the shown page into the window surface; displayLock held.
+CopiedRows copyChanges(const RowBand& band) {
+    if (band.empty() || surface == nullptr) {
+        return {};
+    }
+    const RowBand rows = presentedRows(band.first, band.last, PageHeight, presentation.height);
+    copyRows(band, rows);
+    if (!logPages) {
+        return {rows, std::nullopt};
+    }
+    return {rows, pictureChecksum(pageImage(shownPageNumber()))};
+}
+
+// Sends the copied rows to the window system.
+void sendRows(SDL_Window* window, const RowBand& band, const CopiedRows& copied) {
+    if (copied.rows.empty()) {
+        return;
+    }
+    const SDL_Rect rect = {0, copied.rows.first, presentation.width,
+                           copied.rows.last - copied.rows.first + 1};
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    if (logPresentation) {
+        logEvent("present", band, copied.page);
+    }
+}
+
 // Sleeps until the window system has input or the shown page has changed, so a change
 // is presented at once; with neither, a pass still comes every idlePassMs. An event
 // that ends the wait is kept for the next pass.
@@ -692,7 +758,7 @@ void runDisplay() {
         }
         bool retitle = false;
         RowBand band;
-        RowBand rows;
+        CopiedRows copied;
         {
             const std::lock_guard lock(displayLock);
             for (const SDL_Event& e : events) {
@@ -717,30 +783,33 @@ void runDisplay() {
                     goneReported = true;
                 }
             }
-            if (!band.empty()) {
-                rows = presentedRows(band.first, band.last, PageHeight, presentation.height);
-                copyRows(band, rows);
-            }
+            copied = copyChanges(band);
         }
         if (retitle) {
             SDL_SetWindowTitle(window, title.c_str());
         }
-        if (!band.empty()) {
-            const SDL_Rect rect = {0, rows.first, presentation.width, rows.last - rows.first + 1};
-            SDL_UpdateWindowSurfaceRects(window, &rect, 1);
-            if (logPresentation) {
-                logEvent("present", band);
-            }
-        }
+        sendRows(window, band, copied);
         events.clear();
         if (!firstPass) {
             waitForWork(canWaitLong, events);
         }
         firstPass = false;
     }
+    // A last pass, so that what the program drew last, such as the black end of the
+    // closing wipe, reaches the window also when this thread was last given the processor
+    // before it was drawn.
+    RowBand band;
+    CopiedRows copied;
     {
         const std::lock_guard lock(displayLock);
         setShownPageWatcher(nullptr);
+        band = takeShownPageChanges();
+        if (!windowGone) {
+            copied = copyChanges(band);
+        }
+    }
+    if (!windowGone) {
+        sendRows(window, band, copied);
     }
     // A window another program destroyed must not be destroyed again: SDL would wait
     // for news of it from the server for ever. The process is ending anyway.
@@ -772,6 +841,10 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
     prepareEnvironment();
     const char* log = std::getenv("TIRVANE_PRESENT_LOG");
     logPresentation = log != nullptr && *log != 0 && *log != '0';
+    logPages = logPresentation && std::string_view(log) == "pages";
+    if (logPages) {
+        setWaitWatcher(logWaitPage);
+    }
     keepPresenting.store(true);
     // The window is opened on the display thread while start-up goes on: the pictures
     // load while the window manager maps the window, and the first frame shows as soon

@@ -1,12 +1,15 @@
-// The closing wipe as the window shows it: screenshots taken while it runs must each
-// be the last frame or one of the wipe's composed steps, in order, and some from
-// mid-sweep.
+// The closing wipe as the program puts it on the window: its presentation log must show
+// every composed step left on show for its wait, in order, and the window given the
+// last frame or steps in order, ending black; screenshots taken meanwhile must each be
+// the last frame or a step, in order. How many steps the screenshots or the passes
+// catch depends on the machine's load, so nothing counts them (wipe_checks.h).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "e2e/composition.h"
+#include "e2e/wipe_checks.h"
 #include "e2e/x_session.h"
 
 namespace {
@@ -19,57 +22,23 @@ TEST(ClosingWipe, TheWindowShowsTheComposedStepsFromTheLastFrame) {
     const std::vector<Image> steps = composeWipe(last);
     ASSERT_EQ(steps.size(), 73u);
 
-    ProgramRun run;
+    ProgramRun run("", {pageLogEnvironment});
     ASSERT_TRUE(run.waitForWindow()) << run.standardError();
     ASSERT_TRUE(run.waitForPicture(last, 3s));
     run.tapKey(XK_space);
 
-    // Steps are searched from the last one seen, each comparison stopping at its first
-    // differing pixel, so that even a slow build keeps up with the wipe.
-    std::size_t current = 0;
-    bool started = false;
-    int midSteps = 0;
-    int unexplained = 0;
-    int backwards = 0;
-    PictureDifference firstMismatch;
+    WipeOnScreen screen(last, steps);
     while (run.running()) {
         const auto shot = run.screenshot();
-        if (!shot) {
+        // A screenshot of a window that is going away may show anything.
+        if (!shot || !run.running()) {
             break;
         }
-        if (!started && samePixels(last, *shot, wholePage)) {
-            continue;  // the wipe has not begun
-        }
-        std::size_t found = steps.size();
-        for (std::size_t i = current; i < steps.size() && found == steps.size(); ++i) {
-            if (samePixels(steps[i], *shot, wholePage)) {
-                found = i;
-            }
-        }
-        for (std::size_t i = 0; i < current && found == steps.size(); ++i) {
-            if (samePixels(steps[i], *shot, wholePage)) {
-                found = i;
-                ++backwards;
-            }
-        }
-        if (found == steps.size()) {
-            // Each step puts the last frame back before it masks the next sector over it.
-            const bool lastFrame = samePixels(last, *shot, wholePage);
-            if (!lastFrame && run.running() && unexplained++ == 0) {
-                firstMismatch = comparePictures(steps[current], *shot);
-            }
-            continue;
-        }
-        if (found >= 2 && found + 2 < steps.size() && (!started || found != current)) {
-            ++midSteps;
-        }
-        started = true;
-        current = found;
+        screen.look(*shot);
     }
     EXPECT_EQ(run.waitForExit(5s), 0);
-    EXPECT_EQ(unexplained, 0) << "against the step before it: " << describe(firstMismatch);
-    EXPECT_EQ(backwards, 0) << "the wipe went back to an earlier step";
-    EXPECT_GE(midSteps, 5) << "too few mid-sweep steps were caught on screen";
+    screen.expectInOrder();
+    expectWipeLogged(run.standardError(), last, steps);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "display/display_scale.h"
 #include "e2e/composition.h"
+#include "e2e/wipe_checks.h"
 #include "e2e/x_session.h"
 #include "model/band_tables.h"
 #include "ui/band_painting.h"
@@ -98,7 +99,9 @@ protected:
         }
         XSync(display, False);
         scale = c.scale;
-        run = std::make_unique<ProgramRun>("", c.environment);
+        std::vector<std::string> environment = c.environment;
+        environment.push_back(pageLogEnvironment);  // for the wipe's checks
+        run = std::make_unique<ProgramRun>("", environment);
         ASSERT_TRUE(run->waitForWindow()) << run->standardError();
         resetToStartState();
         expected = composeFrame();
@@ -173,40 +176,29 @@ TEST_P(Scaled, ShowsEachPagePixelAsABlockAndMapsClicksBack) {
     expectShown("band 2 yellow");
 }
 
+// The same checks as the unscaled wipe's (wipe_checks.h), with every screenshot's
+// blocks uniform besides: the log names pages, whatever the scale.
 TEST_P(Scaled, TheClosingWipeShowsItsSteps) {
     const std::vector<Image> steps = composeWipe(expected);
     expectShown("the start frame");
     run->tapKey(XK_space);
 
-    std::vector<bool> seen(steps.size(), false);
+    WipeOnScreen screen(expected, steps);
     long mixedBlocks = 0;
-    int unexplained = 0;
     while (run->running()) {
         const auto shot = run->screenshot(scale);
-        if (!shot) {
+        // A screenshot of a window that is going away may show anything.
+        if (!shot || !run->running()) {
             break;
         }
         const Sampled sampled = sample(*shot, scale);
-        bool explained = comparePictures(expected, sampled.picture).count == 0;
-        for (std::size_t i = 0; i < steps.size() && !explained; ++i) {
-            if (comparePictures(steps[i], sampled.picture).count == 0) {
-                seen[i] = true;
-                explained = true;
-            }
-        }
-        if (run->running()) {
-            mixedBlocks += sampled.mixedBlocks;
-            unexplained += explained ? 0 : 1;
-        }
+        mixedBlocks += sampled.mixedBlocks;
+        screen.look(sampled.picture);
     }
     EXPECT_EQ(run->waitForExit(5s), 0);
     EXPECT_EQ(mixedBlocks, 0);
-    EXPECT_EQ(unexplained, 0);
-    int midSteps = 0;
-    for (std::size_t i = 2; i + 2 < steps.size(); ++i) {
-        midSteps += seen[i] ? 1 : 0;
-    }
-    EXPECT_GE(midSteps, 3) << "too few mid-sweep steps were caught on screen";
+    screen.expectInOrder();
+    expectWipeLogged(run->standardError(), expected, steps);
 }
 
 // The screens are large enough for the window at the factor asked for, but for the last

@@ -75,20 +75,100 @@ async function waitForFrame({ url, index, timeoutMs, width, height }) {
   }
 }
 
+// Before the page's own scripts: keeps, for each putImageData on a 2D canvas, a checksum
+// of the whole canvas it leaves and the moment, so that what the page put on its canvas
+// can be held against the expected frames afterwards, however few of them a look at
+// the canvas caught. The page puts whole rows from the left edge; a put of any other
+// shape leaves no checksum.
+function recordCanvasPuts() {
+  // FNV-1a in two lanes of 32 bits, a pixel at a time.
+  const checksum = (pixels) => {
+    let a = 0x811c9dc5;
+    let b = 0x9e3779b9;
+    for (let i = 0; i < pixels.length; ++i) {
+      a = Math.imul(a ^ pixels[i], 0x01000193);
+      b = Math.imul(b ^ pixels[i], 0x85ebca6b);
+    }
+    return `${(a >>> 0).toString(16)}:${(b >>> 0).toString(16)}`;
+  };
+  const puts = [];
+  window.tirvaneCanvasPuts = { puts, checksum };
+  const canvases = new WeakMap();
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
+    put.call(this, image, x, y, ...dirty);
+    const at = performance.now();
+    const { width, height } = this.canvas;
+    // A canvas resized since is cleared, and so is its copy.
+    if (canvases.get(this)?.length !== width * height) {
+      canvases.set(this, new Uint32Array(width * height));
+    }
+    const canvas = canvases.get(this);
+    if (dirty.length || x !== 0 || image.width !== width || image.data.byteOffset % 4) {
+      puts.push({ sum: null, at });
+      return;
+    }
+    canvas.set(new Uint32Array(image.data.buffer, image.data.byteOffset, width * image.height),
+      y * width);
+    puts.push({ sum: checksum(canvas), at });
+  };
+}
+
 // Looks at the canvas as often as the page lets it until the program has ended, matching
 // each look against the wipe's steps, searched from the step last seen on; the look
 // before the wipe may still show the last frame. Each comparison stops at its first
-// differing pixel, so that the looks keep up with the steps.
+// differing pixel, so that the looks keep up with the steps. How many steps the looks
+// catch depends on the machine's load, so nothing counts them. Then the canvas's puts:
+// the page puts the rows a step changed in the wait that ends the step, so from the
+// last put that left the last frame on, each put must leave the next step, the steps
+// at least a wait of 20 ms apart. The page runs the program and the puts on one thread,
+// in their own order, so load can only stretch the waits.
 async function watchWipe({ url, steps, lastUrl, timeoutMs, width, height }) {
   const pixels = width * height;
   const frames = window.tirvaneExpected[url];
   const last = window.tirvaneExpected[lastUrl];
+  const stepWaitMs = 20;  // each step of the wipe ends with a wait of this long
   const context = document.getElementById('screen').getContext('2d');
   const same = (shown, frame, offset) => {
     for (let i = 0; i < pixels; ++i) {
       if (shown[i] !== frame[offset + i]) return false;
     }
     return true;
+  };
+  const checkPuts = () => {
+    if (!window.tirvaneCanvasPuts) return ['the canvas puts were not recorded'];
+    const { puts, checksum } = window.tirvaneCanvasPuts;
+    const stepSums = Array.from({ length: steps },
+      (_, i) => checksum(frames.subarray(i * pixels, (i + 1) * pixels)));
+    const lastSum = checksum(last.subarray(0, pixels));
+    // Puts are told apart by their checksums: the last step is black as the first is,
+    // every other frame differs from the rest.
+    if (new Set([lastSum, ...stepSums.slice(0, -1)]).size !== steps) {
+      return ['the checksums do not tell the steps apart'];
+    }
+    const name = (sum) => {
+      if (sum === null) return 'a put of another shape';
+      if (sum === lastSum) return 'the last frame';
+      const step = stepSums.indexOf(sum);
+      return step < 0 ? 'a frame that is no step' : `step ${step + 1}`;
+    };
+    let from = puts.length;
+    while (from > 0 && puts[from - 1].sum !== lastSum) --from;
+    if (from === 0) return ['no put left the last frame on the canvas'];
+    const wipe = puts.slice(from);
+    for (let i = 0; i < Math.max(wipe.length, steps); ++i) {
+      if (i === wipe.length) return [`the puts end after ${i} of the ${steps} steps`];
+      if (i === steps) return [`a put after the last step left ${name(wipe[i].sum)}`];
+      if (wipe[i].sum !== stepSums[i]) {
+        return [`put ${i + 1} of the wipe left ${name(wipe[i].sum)}, not step ${i + 1}`];
+      }
+      // The page's clock is coarsened to a fraction of a millisecond.
+      const shown = i > 0 ? wipe[i].at - wipe[i - 1].at : stepWaitMs;
+      if (shown < stepWaitMs - 1) {
+        return [`step ${i} was on the canvas for ${shown.toFixed(1)} ms, less than its wait`];
+      }
+    }
+    return [];
   };
   const until = performance.now() + timeoutMs;
   const seen = [];
@@ -121,8 +201,12 @@ async function watchWipe({ url, steps, lastUrl, timeoutMs, width, height }) {
     if (ended || performance.now() > until) {
       const ending = document.getElementById('ended');
       return {
-        seen, unexplained, backwards, looks, ended, lastStep: found,
+        seen, unexplained, backwards, looks, ended,
+        // The first step is black as the last is: a look that only came after the end
+        // matches the first, and the canvas still ended black.
+        endedBlack: same(shown, frames, (steps - 1) * pixels),
         endedShown: !!ending && ending.checkVisibility() && ending.textContent.trim().length > 0,
+        putProblems: checkPuts(),
       };
     }
     await new Promise((resolve) => setTimeout(resolve, 0));
@@ -420,6 +504,7 @@ async function saveCanvas(page, name) {
 
 async function runCase(testCase, origin, context) {
   const page = await focusedPage(context);
+  if (testCase.steps.some((step) => step.do === 'end')) await page.addInitScript(recordCanvasPuts);
   const session = await context.newCDPSession(page);
   const emulation = {
     session,
@@ -451,16 +536,14 @@ async function runCase(testCase, origin, context) {
         const result = await page.evaluate(watchWipe, {
           url, steps: step.count, lastUrl: previousFrames, timeoutMs: 15000, width, height,
         });
-        const mid = result.seen.filter((s) => s >= 2 && s + 2 < step.count).length;
-        const problems = [];
+        const problems = [...result.putProblems];
         if (!result.ended) problems.push('the page never said it had ended');
         if (result.unexplained) problems.push(`${result.unexplained} of ${result.looks} looks matched no step`);
         if (result.backwards) problems.push('the wipe went back to an earlier step');
-        if (result.lastStep !== step.count - 1) problems.push('the canvas did not end all black');
+        if (!result.endedBlack) problems.push('the canvas did not end all black');
         if (!result.endedShown) problems.push('#ended is not shown with its message');
-        if (mid < 5) problems.push(`only ${mid} mid-sweep steps were seen (${result.seen.join(' ')})`);
         if (problems.length) throw new Failure(`${what}: ${problems.join('; ')}`);
-        note = `, ${result.seen.length} of the ${step.count} steps seen`;
+        note = `, every step put, ${result.seen.length} of the ${step.count} seen`;
       } else if (step.do !== 'audit') {
         const result = await page.evaluate(waitForFrame, {
           url, index: 0, timeoutMs: frameTimeoutMs, width, height,
