@@ -519,7 +519,7 @@ std::pair<int, int> ProgramRun::size() const {
     return {attributes.width, attributes.height};
 }
 
-void ProgramRun::moveTo(int x, int y) const {
+void ProgramRun::fakeMotion(int x, int y) const {
     Display* display = XSession::get().display();
     int rootX = 0;
     int rootY = 0;
@@ -527,7 +527,11 @@ void ProgramRun::moveTo(int x, int y) const {
     XTranslateCoordinates(display, window_, DefaultRootWindow(display), x, y, &rootX, &rootY,
                           &child);
     XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
-    XSync(display, False);
+}
+
+void ProgramRun::moveTo(int x, int y) const {
+    fakeMotion(x, y);
+    XSync(XSession::get().display(), False);
 }
 
 void ProgramRun::pressButton(unsigned button, bool down) const {
@@ -570,13 +574,8 @@ bool ProgramRun::clickShowing(int x, int y, const Image& whileDown,
 
 void ProgramRun::instantClick(int x, int y, unsigned button) const {
     Display* display = XSession::get().display();
-    int rootX = 0;
-    int rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window_, DefaultRootWindow(display), x, y, &rootX, &rootY,
-                          &child);
     // The move and the click go out together, so no frame can come between them.
-    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    fakeMotion(x, y);
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);

@@ -121,6 +121,9 @@ public:
     std::chrono::milliseconds cpuTime() const;
 
 private:
+    // Sends a pointer motion to (x, y) of the drawing area, without waiting for the server.
+    void fakeMotion(int x, int y) const;
+
     int pid_ = -1;
     std::chrono::steady_clock::time_point started_;
     bool reaped_ = false;

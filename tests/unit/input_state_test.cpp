@@ -31,6 +31,15 @@ protected:
         const std::lock_guard lock(displayLock);
         f();
     }
+    // An active window with the pointer at (5, 5), where a poll has seen it.
+    void startPolledAtFive() {
+        feed([] {
+            resetInputState();
+            feedActivation(true);
+            feedPointerMoved(5, 5);
+        });
+        poll();
+    }
 };
 
 TEST_F(InputTest, MouseReadsOnlyWhenActiveAndInside) {
@@ -109,12 +118,7 @@ TEST_F(InputTest, QuickPressIsLatchedForOneClickPoll) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        feed([] {
-            resetInputState();
-            feedActivation(true);
-            feedPointerMoved(5, 5);
-        });
-        poll();
+        startPolledAtFive();
         std::istringstream script(c.script);
         std::string step;
         while (script >> step) {
@@ -200,12 +204,7 @@ TEST_F(InputTest, APressActsWhereItWasMade) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        feed([] {
-            resetInputState();
-            feedActivation(true);
-            feedPointerMoved(5, 5);
-        });
-        poll();
+        startPolledAtFive();
         feed([&] {
             for (Event event : c.events) {
                 switch (event) {
