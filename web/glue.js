@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     // come: the finder shows its bands with it. While it plays, the pointer over the
     // canvas is not heard, so that the clicks end exactly where they were planned to.
     script: [],
+    words: '',      // what the picture shows, in words, as the program last said it
   },
 
   // Before each of the program's waits: the next entry of the script, if any.
@@ -245,6 +246,7 @@ mergeInto(LibraryManager.library, {
       script.push(() => {
         _tirvaneFeedPointerLeft();
         updateActivation(true);
+        document.getElementById('words').textContent = page.words;
       });
       page.script = script;
     };
@@ -280,8 +282,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // What the picture shows, in words; aria-live has screen readers say each change.
+  tirvanePageWords__deps: ['$tirvanePage'],
   tirvanePageWords: function (words) {
-    document.getElementById('words').textContent = UTF8ToString(words);
+    const page = tirvanePage;
+    page.words = UTF8ToString(words);
+    // While the finder's clicks play, screen readers hear only where they end.
+    if (page.script.length === 0) {
+      document.getElementById('words').textContent = page.words;
+    }
   },
 
   tirvanePageEnded__deps: ['$tirvanePage'],

@@ -564,7 +564,12 @@ async function runCase(testCase, origin, context) {
         if (ratio !== emulation.device.ratio) {
           throw new Failure(`${what}: the page's device pixel ratio is ${ratio}, not ${emulation.device.ratio}`);
         }
-        const words = await page.evaluate(() => document.getElementById('words').textContent);
+        // The words follow the frame; after the finder's clicks, once they have all played.
+        const words = await page.waitForFunction((expected) => {
+          const now = document.getElementById('words').textContent;
+          return now === expected ? now : false;
+        }, step.words, { timeout: frameTimeoutMs }).then((found) => found.jsonValue(),
+          () => page.evaluate(() => document.getElementById('words').textContent));
         if (words !== step.words) {
           throw new Failure(`${what}: the words beside the picture are "${words}", not "${step.words}"`);
         }
