@@ -20,10 +20,6 @@ constexpr double megaOhm = 1000000;
 
 constexpr int significantDigits = 15;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 double resistance = 0;

@@ -22,6 +22,11 @@ struct ScaledValue {
 };
 ScaledValue scaleResistance(double ohms);
 
+// "0" to "9" alone, whatever the locale says.
+[[nodiscard]] constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 std::string intToText(std::int32_t value);
 // At most 15 significant digits, positional notation, no trailing zeros.
 std::string realToText(double value);

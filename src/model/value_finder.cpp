@@ -60,10 +60,6 @@ int multiplierItem(int power) {
 
 // ---- Reading ---------------------------------------------------------------------------
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 char lowerCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
