@@ -7,7 +7,6 @@
 // Usage: node site_tests.mjs SITE_FOLDER FRAMES_FOLDER
 // Prints a line per case and a summary line; exits 1 when any case fails.
 import { spawnSync } from 'node:child_process';
-import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -29,28 +28,44 @@ const startFrame = fs.readFileSync(path.join(framesFolder, startStep.frames));
 
 class Failure extends Error {}
 
-const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 const versionOf = (folder) => /const version = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'))[1];
 
-// A copy of the site as the next build would make it: its program and its pictures
-// differ from this build's in bytes, none in what they do. The wasm gets a custom
-// section, which compilers pass over; one picture a byte past its rows, which the
-// reader never looks at. The build's own step then packs the pictures and stamps the
-// page and the worker with the new version.
+// A copy of the site as the next build would make it, each program file with a mark
+// that the page shows: tirvane.js sets a global, tirvane.wasm has a custom section
+// (which compilers pass over), and the background picture has another colour in its
+// top-left pixel, which the start frame shows. The build's own step then packs the
+// pictures and stamps the page and the worker with the new version.
+const rebuiltMark = 'rebuilt';
+const rebuiltPixel = [0x12, 0x34, 0x56, 0xFF];  // RGBA
 function rebuild(folder) {
   const rebuilt = fs.mkdtempSync(path.join(os.tmpdir(), 'tirvane-rebuilt-'));
   fs.cpSync(folder, rebuilt, { recursive: true });
-  fs.appendFileSync(path.join(rebuilt, 'tirvane.js'), '\n// rebuilt\n');
-  const name = Buffer.from('rebuilt');
+  fs.appendFileSync(path.join(rebuilt, 'tirvane.js'), `\nself.tirvaneMark = '${rebuiltMark}';\n`);
+  const name = Buffer.from(rebuiltMark);
   fs.appendFileSync(path.join(rebuilt, 'tirvane.wasm'), Buffer.concat([Buffer.from([0, name.length + 1, name.length]), name]));
   const resources = fs.mkdtempSync(path.join(os.tmpdir(), 'tirvane-resources-'));
   fs.cpSync(path.join(projectRoot, 'Resources'), resources, { recursive: true });
-  fs.appendFileSync(path.join(resources, 'Main.bmp'), Buffer.from([0]));
+  // 640 x 480 at 24 bits, bottom row first: the top row is the last, its first pixel B, G, R.
+  const main = fs.readFileSync(path.join(resources, 'Main.bmp'));
+  main.set([rebuiltPixel[2], rebuiltPixel[1], rebuiltPixel[0]], main.readUInt32LE(10) + 479 * 640 * 3);
+  fs.writeFileSync(path.join(resources, 'Main.bmp'), main);
   const made = spawnSync('python3', [path.join(projectRoot, 'web/make_site.py'), path.join(projectRoot, 'web'),
     resources, rebuilt], { encoding: 'utf8' });
   fs.rmSync(resources, { recursive: true, force: true });
   if (made.status !== 0) throw new Error(`web/make_site.py failed: ${made.stderr}`);
   return rebuilt;
+}
+
+// Watches, in every page, the program module the page instantiates for the new build's
+// custom section.
+function watchInstantiation() {
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function (source, ...rest) {
+    if (source instanceof WebAssembly.Module) {
+      self.tirvaneSections = WebAssembly.Module.customSections(source, 'rebuilt').length;
+    }
+    return instantiate.call(this, source, ...rest);
+  };
 }
 
 // The canvas's RGBA bytes, as the expected frames hold them.
@@ -64,20 +79,23 @@ async function canvasBytes(page) {
   return Buffer.from(base64, 'base64');
 }
 
-async function expectStartFrame(page, what) {
+// `frame`: the start frame as the native build composes it, unless given.
+async function expectStartFrame(page, what, frame = startFrame) {
   const running = await page.waitForFunction(() => document.body.dataset.state === 'running', null,
     { timeout: 20000 }).then(() => true, () => false);
   if (!running) throw new Failure(`${what}: the program was not running after 20 s`);
   const until = performance.now() + 5000;
   for (;;) {
     const shown = await canvasBytes(page);
-    if (shown.equals(startFrame)) return;
+    if (shown.equals(frame)) return;
     if (performance.now() > until) {
       let count = 0;
+      let first = -1;
       for (let i = 0; i < shown.length; i += 4) {
-        if (shown.readUInt32LE(i) !== startFrame.readUInt32LE(i)) ++count;
+        if (shown.readUInt32LE(i) !== frame.readUInt32LE(i) && count++ === 0) first = i / 4;
       }
-      throw new Failure(`${what}: ${count} pixels differ from the native start frame`);
+      throw new Failure(`${what}: ${count} pixels differ from the expected start frame, the first at ` +
+        `(${first % 640}, ${Math.floor(first / 640)})`);
     }
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
@@ -85,7 +103,7 @@ async function expectStartFrame(page, what) {
 
 // A visit: a page of its own, watched for errors and for what it fetched, up to the
 // start frame.
-async function visit(context, url, what) {
+async function visit(context, url, what, frame = startFrame) {
   const page = await focusedPage(context);
   const seen = { errors: [], responses: [] };
   page.on('pageerror', (error) => seen.errors.push(error.message));
@@ -94,7 +112,7 @@ async function visit(context, url, what) {
   });
   page.on('response', (response) => seen.responses.push(response));
   await page.goto(url);
-  await expectStartFrame(page, what);
+  await expectStartFrame(page, what, frame);
   return { page, seen };
 }
 
@@ -144,18 +162,24 @@ async function rebuilt({ context, url, network, roots, rebuiltFolder }) {
   roots[subPath] = rebuiltFolder;
   await network.restore();
   await closeVisits(context);
-  const { page, seen } = await visit(context, url, 'the visit after the rebuild');
-  expectNoErrors(seen, 'the visit after the rebuild');
+  const rebuiltFrame = Buffer.from(startFrame);
+  rebuiltFrame.set(rebuiltPixel, 0);
+  await context.addInitScript(watchInstantiation);
+  const what = 'the visit after the rebuild';
+  const { page, seen } = await visit(context, url, `${what} (the new pictures mark the top-left pixel)`, rebuiltFrame);
+  expectNoErrors(seen, what);
+  const marks = await page.evaluate(() => ({
+    js: self.tirvaneMark, wasm: self.tirvaneSections,
+    versions: performance.getEntriesByType('resource').map((entry) => entry.name),
+  }));
+  if (marks.js !== rebuiltMark) throw new Failure(`${what} ran the old build's tirvane.js`);
+  if (marks.wasm !== 1) throw new Failure(`${what} ran the old build's tirvane.wasm`);
   for (const name of programFiles) {
-    const response = seen.responses.find((r) => new URL(r.url()).pathname === subPath + name);
-    if (!response) throw new Failure(`the visit after the rebuild did not ask for ${name}`);
-    const version = new URL(response.url()).searchParams.get('v');
-    const body = sha(await response.body());
-    const whose = body === sha(fs.readFileSync(path.join(rebuiltFolder, name))) ? 'the new build\'s'
-      : body === sha(fs.readFileSync(path.join(siteFolder, name))) ? 'the old build\'s' : 'neither build\'s';
-    if (version !== newVersion || whose !== 'the new build\'s') {
-      throw new Failure(`the visit after the rebuild asked for ${name} of version ${version} and got ` +
-        `${whose}; the new build is ${newVersion}, the old one ${oldVersion}`);
+    const asked = marks.versions.filter((entry) => new URL(entry).pathname === subPath + name)
+      .map((entry) => new URL(entry).searchParams.get('v'));
+    if (asked.length !== 1 || asked[0] !== newVersion) {
+      throw new Failure(`${what} asked for ${name} of versions [${asked.join(', ')}], not the new build's ` +
+        `${newVersion} alone (the old build is ${oldVersion})`);
     }
   }
 
@@ -185,7 +209,7 @@ async function rebuilt({ context, url, network, roots, rebuiltFolder }) {
   }, { scope: subPath, version: newVersion });
   if (caches.length !== 1 || !caches[0].endsWith(newVersion)) {
     throw new Failure(`once the old build's pages were closed the caches are [${caches.join(', ')}], ` +
-      `not the new build's ${newVersion} alone (the old build was ${oldVersion})`);
+      `not the new build's ${newVersion} alone (the old build is ${oldVersion})`);
   }
 }
 
