@@ -15,11 +15,15 @@ self.addEventListener('install', (event) => {
 });
 
 // A new build's worker only takes over once no page of the old one is open, so the
-// old build's files stay until then.
+// old build's files stay until then. The request for the page itself then starts as the
+// worker does, not once it has started.
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys().then((names) => Promise.all(names
-    .filter((name) => name.startsWith(cachePrefix) && name !== cacheName)
-    .map((name) => caches.delete(name)))));
+  event.waitUntil(Promise.all([
+    self.registration.navigationPreload?.enable(),
+    caches.keys().then((names) => Promise.all(names
+      .filter((name) => name.startsWith(cachePrefix) && name !== cacheName)
+      .map((name) => caches.delete(name)))),
+  ]));
 });
 
 self.addEventListener('fetch', (event) => {
@@ -30,8 +34,9 @@ self.addEventListener('fetch', (event) => {
   if (request.mode === 'navigate') {
     // The page from the server whenever it answers, so that the visit after a new build
     // runs it; with the network cut, this build's page.
-    event.respondWith(fetch(request).catch(() =>
-      caches.open(cacheName).then((cache) => cache.match('./'))));
+    event.respondWith(Promise.resolve(event.preloadResponse)
+      .then((preloaded) => preloaded ?? fetch(request))
+      .catch(() => caches.open(cacheName).then((cache) => cache.match('./'))));
     return;
   }
   event.respondWith(caches.open(cacheName).then((cache) => cache.match(request))
