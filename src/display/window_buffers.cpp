@@ -6,6 +6,7 @@
 #include "display/window_buffers.h"
 
 #include <array>
+#include <cstdlib>
 #include <mutex>
 
 #ifdef _WIN32
@@ -38,6 +39,13 @@ std::mutex blockLock;
 std::uint8_t* mapBlock() {
     return static_cast<std::uint8_t*>(
         VirtualAlloc(nullptr, BlockBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+#elif defined(__EMSCRIPTEN__)
+// A browser has no huge pages, and its C library's mmap writes zero to every byte it
+// maps, a fault for each fresh 4 KB: the block comes from the heap as it is, and each
+// page is faulted in by whoever writes it first, the slot's Image or a file's read.
+std::uint8_t* mapBlock() {
+    return static_cast<std::uint8_t*>(std::malloc(BlockBytes));
 }
 #else
 // Aligned to a huge page, so that each of the three can be one; the spare address
