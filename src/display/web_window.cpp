@@ -25,6 +25,8 @@ void tirvanePageTitle(const char* title);
 // Puts `rows` rows of RGBA pixels, 640 a row, on the canvas from row `first` down.
 void tirvanePagePresent(const std::uint32_t* pixels, int first, int rows);
 void tirvanePageEnded();
+// As emscripten_sleep(0), but resumed in the page's next task without a timer's delay.
+void tirvanePageYield();
 }
 
 namespace {
@@ -36,9 +38,11 @@ constexpr std::uint32_t canvasPixel(Pixel pixel) {
     return 0xFF000000U | (pixel & 0x00FF00U) | ((pixel >> 16) & 0xFFU) | ((pixel & 0xFFU) << 16);
 }
 
+// The rows of the shown page, as the canvas takes them.
+std::array<std::uint32_t, static_cast<std::size_t>(PageWidth) * PageHeight> canvas{};
+
 // Copies the rows of the shown page changed since the last presentation onto the canvas.
 void presentChanges() {
-    static std::array<std::uint32_t, static_cast<std::size_t>(PageWidth) * PageHeight> canvas{};
     RowBand band;
     {
         const std::lock_guard lock(displayLock);
@@ -80,6 +84,16 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
     }
     tirvanePageOpen();
     std::atexit(closeScreen);
+    // Start-up's longest stretch is the browser's system faulting in the memory that it
+    // writes first, a fault each fresh 4 KB, some 7 MB of it. The Pages and the canvas
+    // rows are made here, and the page has its turn after them, so that they and the
+    // rest of start-up (the pictures and the first frame) are two tasks, not one long.
+    {
+        const std::lock_guard lock(displayLock);
+        pageImage(0);
+    }
+    canvas.fill(0xFF000000U);  // opaque black, as the canvas starts
+    tirvanePageYield();
 }
 
 void setTitle(const std::string& title) {
