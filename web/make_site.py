@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Makes the web edition's folder whole once the program is linked into it: packs the
-pictures into one file, copies the manifest and the icons, and writes the page and
+pictures into one gzip file, copies the manifest and the icons, and writes the page and
 the service worker with the build's version, a hash of everything the site serves.
 
 Usage: make_site.py WEB_FOLDER RESOURCES_FOLDER SITE_FOLDER
@@ -20,14 +20,13 @@ PLAIN_FILES = ["manifest.webmanifest"]
 
 
 def pack_pictures(resources, target):
-    """The pictures of Resources/ in one file: on its first line a JSON list of [name,
-    packed size], then each picture as a gzip member of its own, so that the page can
-    inflate them one at a time. Fixed time and level, so that the same pictures always
-    give the same bytes and the same version."""
+    """The pictures of Resources/ in one gzip file: on its first line a JSON list of
+    [name, size], then the pictures one after the other. Fixed time and level, so that
+    the same pictures always give the same bytes and the same version."""
     pictures = sorted(resources.glob("*.bmp"))
-    packed = [gzip.compress(p.read_bytes(), compresslevel=9, mtime=0) for p in pictures]
-    listing = json.dumps([[p.name, len(b)] for p, b in zip(pictures, packed)], separators=(",", ":"))
-    target.write_bytes(listing.encode() + b"\n" + b"".join(packed))
+    listing = json.dumps([[p.name, p.stat().st_size] for p in pictures], separators=(",", ":"))
+    body = listing.encode() + b"\n" + b"".join(p.read_bytes() for p in pictures)
+    target.write_bytes(gzip.compress(body, compresslevel=9, mtime=0))
 
 
 def main():
