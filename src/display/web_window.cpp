@@ -4,20 +4,24 @@
 // canvas, then yields to the browser, whose DOM events the page's glue (web/glue.js)
 // feeds to the input rules through the functions exported below.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "display/input_state.h"
 #include "display/pages.h"
 #include "display/screen.h"
+#include "display/window_buffers.h"
 
 // Declared here rather than through emscripten's headers, so that the code checks read
 // this file with the host's own headers.
 extern "C" {
 // Unwinds the program under ASYNCIFY, lets the page run, and resumes it after ms.
 void emscripten_sleep(unsigned int ms);
+double emscripten_get_now();
 
 // The page's side, in web/glue.js.
 void tirvanePageOpen();
@@ -63,6 +67,35 @@ void presentChanges() {
                        band.last - band.first + 1);
 }
 
+// Start-up's longest stretch was the browser's system faulting in the memory that it
+// writes first, a fault each fresh 4 KB: the window buffers' block and the canvas rows,
+// some 7 MB, half of start-up on the 2-core host. Opening the screen writes them first
+// (each page's first byte as it is, so nothing changes), and gives the page its turn
+// every few ms: turns short enough even on a phone four times slower, and the rest of
+// start-up a shorter task.
+constexpr std::size_t MemoryPageBytes = 4096;
+constexpr double TurnMs = 8;
+
+void faultIn(std::uint8_t* bytes, std::size_t size, double& turnStart) {
+    for (std::size_t at = 0; at < size; at += MemoryPageBytes) {
+        volatile std::uint8_t& byte = bytes[at];
+        const std::uint8_t value = byte;
+        byte = value;
+        if (emscripten_get_now() - turnStart > TurnMs) {
+            tirvanePageYield();
+            turnStart = emscripten_get_now();
+        }
+    }
+}
+
+void faultInStartUpMemory() {
+    double turnStart = emscripten_get_now();
+    const std::span<std::uint8_t> block = windowBlock();
+    faultIn(block.data(), block.size(), turnStart);
+    faultIn(reinterpret_cast<std::uint8_t*>(canvas.data()), sizeof(canvas), turnStart);
+    tirvanePageYield();
+}
+
 // After main has returned: the wipe's last rows, then the page says the tool has ended.
 void closeScreen() {
     presentChanges();
@@ -84,16 +117,7 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
     }
     tirvanePageOpen();
     std::atexit(closeScreen);
-    // Start-up's longest stretch is the browser's system faulting in the memory that it
-    // writes first, a fault each fresh 4 KB, some 7 MB of it. The Pages and the canvas
-    // rows are made here, and the page has its turn after them, so that they and the
-    // rest of start-up (the pictures and the first frame) are two tasks, not one long.
-    {
-        const std::lock_guard lock(displayLock);
-        pageImage(0);
-    }
-    canvas.fill(0xFF000000U);  // opaque black, as the canvas starts
-    tirvanePageYield();
+    faultInStartUpMemory();
 }
 
 void setTitle(const std::string& title) {

@@ -107,6 +107,15 @@ bool giveBackWindowSizedBuffer(std::uint32_t* p) {
     return true;
 }
 
+std::span<std::uint8_t> windowBlock() {
+    const std::lock_guard lock(blockLock);
+    Block& b = block();
+    if (b.base == nullptr) {
+        return {};
+    }
+    return {b.base, BlockBytes};
+}
+
 std::span<std::uint8_t> windowBlockScratch() {
     const std::lock_guard lock(blockLock);
     Block& b = block();
