@@ -117,6 +117,8 @@ async function firstFramesOf(context, origin, what, before) {
 
 async function firstFrames(context, origin) {
   await firstFramesOf(context, origin, 'first visits', () => forgetSite(context, origin));
+  // A site from before the worker has only first visits.
+  if (!fs.existsSync(path.join(site, 'sw.js'))) return;
   // One visit installs the worker; the loads after it are served from its cache.
   await forgetSite(context, origin);
   const page = await focusedPage(context);
