@@ -292,6 +292,16 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The page's turn in a stretch of work: a message to itself, which, unlike a timer,
+  // nesting never holds back.
+  tirvanePageYield: function () {
+    Asyncify.handleSleep((wakeUp) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => wakeUp();
+      channel.port2.postMessage(null);
+    });
+  },
+
   tirvanePageEnded__deps: ['$tirvanePage'],
   tirvanePageEnded: function () {
     tirvanePage.ended = true;

@@ -10,21 +10,26 @@
 // mapping shares, so what a finger touches is exactly the page pixel shown there.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "display/input_state.h"
 #include "display/pages.h"
 #include "display/screen.h"
+#include "display/window_buffers.h"
 
 // Declared here rather than through emscripten's headers, so that the code checks read
 // this file with the host's own headers.
 extern "C" {
 // Unwinds the program under ASYNCIFY, lets the page run, and resumes it after ms.
 void emscripten_sleep(unsigned int ms);
+double emscripten_get_now();
 
 // The page's side, in web/glue.js.
 void tirvanePageOpen();
@@ -36,6 +41,8 @@ void tirvanePageEnded();
 void tirvanePageWords(const char* words);
 // The page's turn before each wait: input it plays to the program a frame at a time.
 void tirvanePageWait();
+// As emscripten_sleep(0), but resumed in the page's next task without a timer's delay.
+void tirvanePageYield();
 }
 
 namespace {
@@ -57,8 +64,9 @@ int canvasWidth = 0;
 int canvasHeight = 0;
 std::vector<int> sourceColumn;
 std::vector<int> sourceRow;
-// The canvas's rows as last put, so a changed page row is converted only once.
-std::vector<std::uint32_t> canvasPixels;
+// The canvas's rows as last put, so a changed page row is converted only once. Left
+// as the allocator gives it until written, so that start-up can fault it in in turns.
+std::unique_ptr<std::uint32_t[]> canvasPixels;
 
 std::vector<int> nearestSources(int canvasSize, int pageSize) {
     std::vector<int> sources(static_cast<std::size_t>(canvasSize));
@@ -93,7 +101,7 @@ void presentChanges() {
                 firstRow = y;
             }
             lastRow = y;
-            std::uint32_t* target = canvasPixels.data() + static_cast<std::size_t>(y) * canvasWidth;
+            std::uint32_t* target = canvasPixels.get() + static_cast<std::size_t>(y) * canvasWidth;
             if (y > firstRow && sourceRow[static_cast<std::size_t>(y) - 1] == source) {
                 std::copy_n(target - canvasWidth, canvasWidth, target);
                 continue;
@@ -105,9 +113,41 @@ void presentChanges() {
         }
     }
     if (lastRow >= firstRow) {
-        tirvanePagePresent(canvasPixels.data() + static_cast<std::size_t>(firstRow) * canvasWidth,
+        tirvanePagePresent(canvasPixels.get() + static_cast<std::size_t>(firstRow) * canvasWidth,
                            firstRow, lastRow - firstRow + 1);
     }
+}
+
+// Start-up's longest stretch was the browser's system faulting in the memory that it
+// writes first, a fault each fresh 4 KB: the window buffers' block and the canvas rows,
+// some 7 MB, half of start-up on the 2-core host. Opening the screen writes them first
+// (each page's first byte as it is, so nothing changes), and gives the page its turn
+// every few ms: turns short enough even on a phone four times slower, and the rest of
+// start-up a shorter task.
+constexpr std::size_t MemoryPageBytes = 4096;
+constexpr double TurnMs = 8;
+
+void faultIn(std::uint8_t* bytes, std::size_t size, double& turnStart) {
+    for (std::size_t at = 0; at < size; at += MemoryPageBytes) {
+        volatile std::uint8_t& byte = bytes[at];
+        const std::uint8_t value = byte;
+        byte = value;
+        if (emscripten_get_now() - turnStart > TurnMs) {
+            tirvanePageYield();
+            turnStart = emscripten_get_now();
+        }
+    }
+}
+
+void faultInStartUpMemory() {
+    double turnStart = emscripten_get_now();
+    const std::span<std::uint8_t> block = windowBlock();
+    faultIn(block.data(), block.size(), turnStart);
+    faultIn(reinterpret_cast<std::uint8_t*>(canvasPixels.get()),
+            static_cast<std::size_t>(canvasWidth) * static_cast<std::size_t>(canvasHeight) *
+                sizeof(std::uint32_t),
+            turnStart);
+    tirvanePageYield();
 }
 
 // After main has returned: the wipe's last rows, then the page says the tool has ended.
@@ -131,6 +171,7 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
     }
     tirvanePageOpen();
     std::atexit(closeScreen);
+    faultInStartUpMemory();
 }
 
 void setTitle(const std::string& title) {
@@ -188,16 +229,23 @@ extern "C" {
     if (width < 1 || height < 1 || width > maxCanvasSide || height > maxCanvasSide) {
         return;
     }
+    // The canvas the page sized first is black, as the page is when the screen opens, so
+    // the first frame can wait for the program's first wait.
+    const bool firstSize = canvasWidth == 0;
     canvasWidth = width;
     canvasHeight = height;
     sourceColumn = nearestSources(width, PageWidth);
     sourceRow = nearestSources(height, PageHeight);
-    canvasPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    // Not value-initialised: the memory is faulted in when start-up writes it first.
+    canvasPixels.reset(
+        new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
     {
         const std::lock_guard lock(displayLock);
         requestFullRepaint();
     }
-    presentChanges();
+    if (!firstSize) {
+        presentChanges();
+    }
 }
 
 // kind: 0 a character, 1 a special key, 2 a modifier or lock key; identity as feedKey's.

@@ -6,6 +6,7 @@
 #include "display/window_buffers.h"
 
 #include <array>
+#include <cstdlib>
 #include <mutex>
 
 #ifdef _WIN32
@@ -38,6 +39,13 @@ std::mutex blockLock;
 std::uint8_t* mapBlock() {
     return static_cast<std::uint8_t*>(
         VirtualAlloc(nullptr, BlockBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+#elif defined(__EMSCRIPTEN__)
+// A browser has no huge pages, and its C library's mmap writes zero to every byte it
+// maps, a fault for each fresh 4 KB: the block comes from the heap as it is, and each
+// page is faulted in by whoever writes it first, the slot's Image or a file's read.
+std::uint8_t* mapBlock() {
+    return static_cast<std::uint8_t*>(std::malloc(BlockBytes));
 }
 #else
 // Aligned to a huge page, so that each of the three can be one; the spare address
@@ -97,6 +105,15 @@ bool giveBackWindowSizedBuffer(std::uint32_t* p) {
     }
     b.taken[static_cast<std::size_t>(bytes - b.base) / SlotBytes] = false;
     return true;
+}
+
+std::span<std::uint8_t> windowBlock() {
+    const std::lock_guard lock(blockLock);
+    Block& b = block();
+    if (b.base == nullptr) {
+        return {};
+    }
+    return {b.base, BlockBytes};
 }
 
 std::span<std::uint8_t> windowBlockScratch() {

@@ -19,6 +19,9 @@ bool giveBackWindowSizedBuffer(std::uint32_t* p);
 // The rest of the block, for reading picture files into: at least as large as a
 // window-sized picture file. Empty when the block could not be made.
 std::span<std::uint8_t> windowBlockScratch();
+// The whole block, the slots and then the scratch, made at the first request as by the
+// two above; empty when it could not be made.
+std::span<std::uint8_t> windowBlock();
 
 // Allocates a window-sized run of pixels from the block while it has room, anything
 // else from the heap.

@@ -17,8 +17,9 @@ const std::uint8_t* bytesOf(const void* p) {
     return static_cast<const std::uint8_t*>(p);
 }
 
-// The slots never overlap one another nor the scratch, the scratch holds a whole
-// window-sized picture file, and a slot given back is the next one taken.
+// The slots never overlap one another nor the scratch, the block holds them all, the
+// scratch holds a whole window-sized picture file, and a slot given back is the next one
+// taken.
 TEST(WindowBuffers, SlotsAndScratchAreDisjointAndSlotsAreReused) {
     std::vector<std::uint32_t*> slots;
     while (std::uint32_t* slot = takeWindowSizedBuffer()) {
@@ -38,6 +39,10 @@ TEST(WindowBuffers, SlotsAndScratchAreDisjointAndSlotsAreReused) {
     for (std::size_t i = 1; i < starts.size(); ++i) {
         EXPECT_GE(starts[i] - starts[i - 1], static_cast<std::ptrdiff_t>(slotBytes));
     }
+    // The whole block holds them all, the scratch at its end.
+    const std::span<std::uint8_t> block = windowBlock();
+    EXPECT_GE(starts.front(), block.data());
+    EXPECT_EQ(scratch.data() + scratch.size(), block.data() + block.size());
 
     std::uint32_t* middle = slots[slots.size() / 2];
     EXPECT_TRUE(giveBackWindowSizedBuffer(middle));

@@ -2,16 +2,18 @@
 // the site's download size, the time from navigation to the first frame, one frame's
 // cost in the browser against the native build, and the renderer's idle CPU against
 // the desktop tool's. Native and browser runs alternate, so that a load from other work
-// shifts both alike; ratios are taken within each round.
+// shifts both alike; ratios are taken within each round. Apart from those, Lighthouse's
+// audit of the site on its mobile profile.
 //
 // Usage: node measure_web.mjs SITE TIMING_PAGE NATIVE_TIMING SESSION_FIGURES [PARTS]
-// PARTS, comma-separated, picks some of size, first, frame, idle; all by default.
+// PARTS, comma-separated, picks some of size, first, frame, idle (all four by default)
+// and lighthouse (only when asked for).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { focusedPage, launchBrowser } from './browser.mjs';
+import { chromiumPath, focusedPage, launchBrowser } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [site, timingPage, nativeTiming, sessionFigures] = process.argv.slice(2, 6).map((p) => p && path.resolve(p));
@@ -23,6 +25,10 @@ if (!sessionFigures) {
 const projectRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const loads = 8;
 const rounds = 3;
+const lighthouseRuns = 3;
+// The site lies under a path of its own, so that its service worker serves none of the
+// other pages.
+const sitePath = '/site/';
 const idleRounds = 2;
 const idleMs = 10000;
 
@@ -31,24 +37,32 @@ const range = (values, digits) => `${Math.min(...values).toFixed(digits)}-${Math
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// ---- Download size: what a browser fetches, raw and as gzip at its best level would
-// serve it (a static host that keeps .gz copies beside the files).
+// ---- Download size: what a browser fetches to run the tool, raw and as gzip at its best
+// level would serve it (a static host that keeps .gz copies beside the files). The
+// pictures are gzip already, so a host that compresses gains nothing on them.
 function sizes() {
   let raw = 0;
   let gzip = 0;
-  for (const name of ['index.html', 'tirvane.js', 'tirvane.wasm', 'tirvane.data']) {
+  for (const name of ['index.html', 'tirvane.js', 'tirvane.wasm', 'tirvane.pictures']) {
     const file = path.join(site, name);
     if (!fs.existsSync(file)) {
-      console.log(`  ${name.padEnd(14)} missing`);
+      console.log(`  ${name.padEnd(16)} missing`);
       continue;
     }
     const bytes = fs.readFileSync(file);
-    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    const packed = Math.min(bytes.length, zlib.gzipSync(bytes, { level: 9 }).length);
     raw += bytes.length;
     gzip += packed;
-    console.log(`  ${name.padEnd(14)} ${kb(bytes.length).padStart(10)} raw ${kb(packed).padStart(10)} gzip`);
+    console.log(`  ${name.padEnd(16)} ${kb(bytes.length).padStart(10)} raw ${kb(packed).padStart(10)} gzip`);
   }
   console.log(`download size               ${kb(raw)} raw, ${kb(gzip)} gzip -9 (goal: at most 700 KB gzip)`);
+  let rest = 0;
+  for (const name of fs.readdirSync(site)) {
+    if (!['index.html', 'tirvane.js', 'tirvane.wasm', 'tirvane.pictures'].includes(name)) {
+      rest += fs.statSync(path.join(site, name)).size;
+    }
+  }
+  console.log(`  the rest of the site (manifest, icons, worker, fetched when installing) ${kb(rest)} raw`);
 }
 
 // ---- First frame: navigation start to the mark the page sets when the start frame is on
@@ -67,28 +81,51 @@ async function firstFrameOf(context, url) {
     null, { timeout: 20000 });
   const load = await page.evaluate(() => ({
     frame: performance.getEntriesByName('tirvane-first-frame')[0].startTime,
-    files: performance.getEntriesByType('resource').map((r) => [r.name.split('/').pop(), r.responseEnd]),
+    files: performance.getEntriesByType('resource').map((r) => [new URL(r.name).pathname.split('/').pop(), r.responseEnd]),
   }));
   await page.close();
   return load;
 }
 
-async function firstFrames(context, origin) {
+// A first visit: no service worker and nothing in its cache.
+async function forgetSite(context, origin) {
+  const page = await focusedPage(context);
+  const session = await context.newCDPSession(page);
+  await session.send('Storage.clearDataForOrigin', { origin, storageTypes: 'service_workers,cache_storage' });
+  await page.close();
+}
+
+// Loads the tool and the floor in turn; `before` runs ahead of each load of the tool.
+async function firstFramesOf(context, origin, what, before) {
   const times = [];
   const floors = [];
-  const fetched = { 'tirvane.js': [], 'tirvane.wasm': [], 'tirvane.data': [] };
+  const fetched = { 'tirvane.js': [], 'tirvane.wasm': [], 'tirvane.pictures': [] };
   for (let i = 0; i < loads; ++i) {
     floors.push((await firstFrameOf(context, `${origin}/floor/`)).frame);
-    const load = await firstFrameOf(context, `${origin}/`);
+    await before();
+    const load = await firstFrameOf(context, `${origin}${sitePath}`);
     times.push(load.frame);
     for (const [name, end] of load.files) fetched[name]?.push(end);
   }
-  console.log(`first frame after navigation ${median(times).toFixed(1)} ms median, ` +
+  console.log(`first frame after navigation, ${what}: ${median(times).toFixed(1)} ms median, ` +
     `${range(times, 1)} ms of ${loads} loads (goal: at most 300 ms median)`);
   console.log(`  floor (a bare canvas page) ${median(floors).toFixed(1)} ms median, ${range(floors, 1)} ms; ` +
     `tool / floor ${(median(times) / median(floors)).toFixed(1)} of the medians`);
   console.log(`  fetched by (medians)      ${Object.entries(fetched).filter(([, t]) => t.length)
     .map(([name, t]) => `${name} ${median(t).toFixed(1)} ms`).join(', ')}`);
+}
+
+async function firstFrames(context, origin) {
+  await firstFramesOf(context, origin, 'first visits', () => forgetSite(context, origin));
+  // A site from before the worker has only first visits.
+  if (!fs.existsSync(path.join(site, 'sw.js'))) return;
+  // One visit installs the worker; the loads after it are served from its cache.
+  await forgetSite(context, origin);
+  const page = await focusedPage(context);
+  await page.goto(`${origin}${sitePath}`);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.close();
+  await firstFramesOf(context, origin, 'visits served by the worker', async () => {});
 }
 
 // ---- Frame cost: the timing program's lines, "timing NAME MEDIAN BEST WORST" in µs.
@@ -248,7 +285,7 @@ async function idle(browser, origin) {
   const workerFloor = [];
   for (let round = 0; round < idleRounds; ++round) {
     const d = desktopIdle();
-    const r = await browserIdle(browser, `${origin}/`);
+    const r = await browserIdle(browser, `${origin}${sitePath}`);
     floor.push((await browserIdle(browser, `${origin}/floor/idle.html`)).percent);
     workerFloor.push((await browserIdle(browser, `${origin}/floor/idle-worker.html`)).percent);
     desktop.push(d);
@@ -266,12 +303,52 @@ async function idle(browser, origin) {
     `${range(workerFloor.map((f, i) => f / desktop[i]), 2)} x the desktop tool`);
 }
 
+// ---- Lighthouse: its default mobile profile against the site as served here (no
+// compression), each run in a browser of its own; the reports go to build/web/lighthouse/.
+async function lighthouseFigures(origin) {
+  const { audit, categories } = await import('./lighthouse/audit.mjs');
+  const reports = path.join(projectRoot, 'build/web/lighthouse');
+  fs.mkdirSync(reports, { recursive: true });
+  const names = { performance: 'performance', accessibility: 'accessibility', 'best-practices': 'best practices', seo: 'SEO' };
+  const runs = [];
+  for (let i = 0; i < lighthouseRuns; ++i) {
+    const load = os.loadavg()[0];
+    const report = await audit(`${origin}${sitePath}`, chromiumPath);
+    fs.writeFileSync(path.join(reports, `run-${i + 1}.json`), JSON.stringify(report));
+    const scores = Object.fromEntries(categories.map((c) => [c, Math.round(report.categories[c].score * 100)]));
+    const value = (id) => report.audits[id].numericValue;
+    const run = { scores, tbt: value('total-blocking-time'), tti: value('interactive'),
+      lcp: value('largest-contentful-paint'), fcp: value('first-contentful-paint'), si: value('speed-index') };
+    runs.push(run);
+    console.log(`  run ${i + 1} (load average ${load.toFixed(1)}): ` +
+      `${categories.map((c) => `${names[c]} ${scores[c]}`).join(', ')}; TBT ${run.tbt.toFixed(0)} ms, ` +
+      `TTI ${(run.tti / 1000).toFixed(2)} s, LCP ${(run.lcp / 1000).toFixed(2)} s, ` +
+      `FCP ${(run.fcp / 1000).toFixed(2)} s, speed index ${(run.si / 1000).toFixed(2)} s`);
+    const longTasks = report.audits['long-tasks'].details?.items ?? [];
+    if (longTasks.length) {
+      console.log(`    long tasks (simulated): ${longTasks.map((t) => `${t.duration.toFixed(0)} ms at ` +
+        `${(t.startTime / 1000).toFixed(2)} s (${t.url.split('/').pop() || t.url})`).join(', ')}`);
+    }
+    for (const category of categories.filter((c) => c !== 'performance')) {
+      const failing = report.categories[category].auditRefs
+        .filter((ref) => ref.weight > 0 && report.audits[ref.id].score !== null && report.audits[ref.id].score < 1)
+        .map((ref) => ref.id);
+      if (failing.length) console.log(`    ${names[category]} fails: ${failing.join(', ')}`);
+    }
+  }
+  const medianOf = (get) => median(runs.map(get));
+  console.log(`lighthouse, mobile, ${lighthouseRuns} runs: performance ${medianOf((r) => r.scores.performance)} median ` +
+    `(goal: at least 95), ${categories.slice(1).map((c) => `${names[c]} ${medianOf((r) => r.scores[c])}`).join(', ')} ` +
+    `(goal: 100); TBT ${medianOf((r) => r.tbt).toFixed(0)} ms, TTI ${(medianOf((r) => r.tti) / 1000).toFixed(2)} s, ` +
+    `LCP ${(medianOf((r) => r.lcp) / 1000).toFixed(2)} s median; reports in ${path.relative(projectRoot, reports)}/`);
+}
+
 const floorFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'tirvane-floor-'));
 fs.writeFileSync(path.join(floorFolder, 'index.html'), floorPage);
 fs.writeFileSync(path.join(floorFolder, 'idle.html'), idleFloorPage);
 fs.writeFileSync(path.join(floorFolder, 'idle-worker.html'), idleWorkerFloorPage);
-const { server, origin } = await serve({ '/': site, '/timing/': timingPage, '/floor/': floorFolder });
-const browser = await launchBrowser();
+const { server, origin } = await serve({ [sitePath]: site, '/timing/': timingPage, '/floor/': floorFolder });
+const browser = parts.has('first') || parts.has('frame') || parts.has('idle') ? await launchBrowser() : null;
 try {
   console.log(`headless Chromium, node ${process.version}, ${os.cpus().length} cores, ` +
     `load average ${os.loadavg()[0].toFixed(1)}`);
@@ -279,8 +356,9 @@ try {
   if (parts.has('first')) await firstFrames(browser.context, origin);
   if (parts.has('frame')) await frameCost(browser.context, origin);
   if (parts.has('idle')) await idle(browser, origin);
+  if (parts.has('lighthouse')) await lighthouseFigures(origin);
 } finally {
-  await browser.close();
+  await browser?.close();
   server.close();
   fs.rmSync(floorFolder, { recursive: true, force: true });
 }

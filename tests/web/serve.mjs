@@ -11,10 +11,13 @@ const types = {
   '.wasm': 'application/wasm',
   '.json': 'application/json',
   '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `roots`, a map from URL prefix ('/', '/expected/') to folder; resolves to the
-// server and its origin.
+// Serves `roots`, a map from URL prefix ('/', '/expected/', '/tools/tirvane/') to
+// folder, looked up at each request, so a test may point a prefix at another folder;
+// resolves to the server and its origin.
 export function serve(roots) {
   const prefixes = Object.keys(roots).sort((a, b) => b.length - a.length);
   const server = http.createServer((request, response) => {

@@ -1,9 +1,10 @@
 # Runs the generator into a scratch folder and compares every picture and icon, byte
 # for byte, with the committed one; a file on one side only fails too.
-# Expects GENERATOR, RESOURCES, ICONS and OUTPUT.
+# Expects GENERATOR, RESOURCES, ICONS, WEB_ICONS and OUTPUT.
 file(REMOVE_RECURSE ${OUTPUT})
-file(MAKE_DIRECTORY ${OUTPUT}/Resources ${OUTPUT}/icons)
-execute_process(COMMAND ${GENERATOR} ${OUTPUT}/Resources ${OUTPUT}/icons RESULT_VARIABLE status)
+file(MAKE_DIRECTORY ${OUTPUT}/Resources ${OUTPUT}/icons ${OUTPUT}/web-icons)
+execute_process(COMMAND ${GENERATOR} ${OUTPUT}/Resources ${OUTPUT}/icons ${OUTPUT}/web-icons
+                RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the generator failed: ${status}")
 endif()
@@ -34,4 +35,5 @@ endfunction()
 
 compare_folder(${OUTPUT}/Resources ${RESOURCES} *.bmp)
 compare_folder(${OUTPUT}/icons ${ICONS} *)
+compare_folder(${OUTPUT}/web-icons ${WEB_ICONS} *)
 message(STATUS "every picture and icon matches")

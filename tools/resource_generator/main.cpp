@@ -1,7 +1,7 @@
 // Draws every picture of the Resources folder into the folder named on the command
-// line (Resources when none is given), and the application icon into the second folder
-// when one is named. The background comes first: the pictures that are drawn over it
-// take their surroundings from it.
+// line (Resources when none is given), the application icon into the second folder
+// when one is named, and the web edition's icons into the third. The background comes
+// first: the pictures that are drawn over it take their surroundings from it.
 
 #include <cstdio>
 #include <string>
@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
         folder = argv[1];
     }
     if (argc > 2 && !writeIcons(argv[2])) {
+        ++failures;
+    }
+    if (argc > 3 && !writeWebIcons(argv[3])) {
         ++failures;
     }
     loadFonts();

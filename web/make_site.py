@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Makes the web edition's folder whole once the program is linked into it: packs the
+pictures into one gzip file, copies the manifest and the icons, and writes the page and
+the service worker with the build's version, a hash of everything the site serves.
+
+Usage: make_site.py WEB_FOLDER RESOURCES_FOLDER SITE_FOLDER
+SITE_FOLDER already holds tirvane.js and tirvane.wasm."""
+import gzip
+import hashlib
+import json
+import pathlib
+import shutil
+import sys
+
+# Asked for by the page itself under the build's version (file?v=VERSION), so that a page
+# only ever gets its own build's program and pictures, whichever build a worker holds.
+PROGRAM_FILES = ["tirvane.js", "tirvane.wasm", "tirvane.pictures"]
+# Fetched by the browser on its own, under their plain names.
+PLAIN_FILES = ["manifest.webmanifest"]
+
+
+def pack_pictures(resources, target):
+    """The pictures of Resources/ in one gzip file: on its first line a JSON list of
+    [name, size], then the pictures one after the other. Fixed time and level, so that
+    the same pictures always give the same bytes and the same version."""
+    pictures = sorted(resources.glob("*.bmp"))
+    listing = json.dumps([[p.name, p.stat().st_size] for p in pictures], separators=(",", ":"))
+    body = listing.encode() + b"\n" + b"".join(p.read_bytes() for p in pictures)
+    target.write_bytes(gzip.compress(body, compresslevel=9, mtime=0))
+
+
+def main():
+    web, resources, site = (pathlib.Path(arg) for arg in sys.argv[1:4])
+    pack_pictures(resources, site / "tirvane.pictures")
+    icons = sorted(p.name for p in (web / "icons").iterdir())
+    for name in icons:
+        shutil.copyfile(web / "icons" / name, site / name)
+    shutil.copyfile(web / "manifest.webmanifest", site / "manifest.webmanifest")
+
+    page = (web / "index.html").read_text()
+    worker = (web / "sw.js").read_text()
+    digest = hashlib.sha256()
+    for name in PROGRAM_FILES + PLAIN_FILES + icons:
+        digest.update(name.encode() + b"\0" + hashlib.sha256((site / name).read_bytes()).digest())
+    for text in (page, worker):
+        digest.update(text.encode())
+    version = digest.hexdigest()[:16]
+
+    files = ["./"] + [f"{name}?v={version}" for name in PROGRAM_FILES] + PLAIN_FILES + icons
+    (site / "index.html").write_text(page.replace("@VERSION@", version))
+    (site / "sw.js").write_text(worker.replace("@VERSION@", version)
+                                .replace("@FILES@", json.dumps(files, indent=2)))
+
+
+if __name__ == "__main__":
+    main()
