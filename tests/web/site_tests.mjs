@@ -105,12 +105,15 @@ async function expectStartFrame(page, what, frame = startFrame) {
 // start frame.
 async function visit(context, url, what, frame = startFrame) {
   const page = await focusedPage(context);
-  const seen = { errors: [], responses: [] };
+  // Requests as the browser reports them, the page's and its workers' alike: the
+  // pictures are fetched by a worker.
+  const seen = { errors: [], responses: [], requested: [] };
   page.on('pageerror', (error) => seen.errors.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') seen.errors.push(message.text());
   });
   page.on('response', (response) => seen.responses.push(response));
+  page.on('request', (request) => seen.requested.push(request.url()));
   await page.goto(url);
   await expectStartFrame(page, what, frame);
   return { page, seen };
@@ -170,12 +173,11 @@ async function rebuilt({ context, url, network, roots, rebuiltFolder }) {
   expectNoErrors(seen, what);
   const marks = await page.evaluate(() => ({
     js: self.tirvaneMark, wasm: self.tirvaneSections,
-    versions: performance.getEntriesByType('resource').map((entry) => entry.name),
   }));
   if (marks.js !== rebuiltMark) throw new Failure(`${what} ran the old build's tirvane.js`);
   if (marks.wasm !== 1) throw new Failure(`${what} ran the old build's tirvane.wasm`);
   for (const name of programFiles) {
-    const asked = marks.versions.filter((entry) => new URL(entry).pathname === subPath + name)
+    const asked = seen.requested.filter((entry) => new URL(entry).pathname === subPath + name)
       .map((entry) => new URL(entry).searchParams.get('v'));
     if (asked.length !== 1 || asked[0] !== newVersion) {
       throw new Failure(`${what} asked for ${name} of versions [${asked.join(', ')}], not the new build's ` +
