@@ -12,6 +12,8 @@ namespace {
 constexpr std::uint32_t fileHeaderSize = 14;
 constexpr std::uint32_t infoHeaderSize = 40;
 
+}  // namespace
+
 void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
     out.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -21,8 +23,6 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     put16(out, value & 0xFFFF);
     put16(out, value >> 16);
 }
-
-}  // namespace
 
 bool writeBmp24(const std::string& path, const Canvas& canvas) {
     const auto width = static_cast<std::uint32_t>(canvas.width);

@@ -16,6 +16,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bmp_writer.h"
 #include "design.h"
 #include "lighting.h"
 #include "model/band_tables.h"
@@ -228,16 +229,6 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
     bytes->insert(bytes->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
-}
-
-void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
 }
 
 // An ICO file whose images are PNGs, as every current browser reads them: a 6-byte
