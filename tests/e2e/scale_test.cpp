@@ -120,7 +120,7 @@ protected:
 
     // Polls scaled screenshots until one shows `expected` in uniform blocks.
     void expectShown(const std::string& what) {
-        const auto deadline = Clock::now() + 3s;
+        const auto deadline = Clock::now() + stretched(3s);
         Sampled last;
         for (;;) {
             if (const auto shot = run->screenshot(scale)) {
@@ -239,7 +239,7 @@ TEST(WindowsScale, At144DpiEveryMenuItemTakesAClickAtItsCentre) {
     const auto expectShown = [&](const std::string& what) {
         const Image picture = presentedFrame(expected, presentation);
         Image last(1, 1, 0);
-        const auto deadline = Clock::now() + 3s;
+        const auto deadline = Clock::now() + stretched(3s);
         for (;;) {
             if (const auto shot = run.screenshot(presentation.width, presentation.height)) {
                 last = *shot;

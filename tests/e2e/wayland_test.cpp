@@ -120,7 +120,7 @@ TEST(Wayland, TheCompositorsScaleShowsThePageInCrispBlocks) {
     ProgramRun compositor("", {runtimeDir}, "weston",
                           {"--backend=x11-backend.so", "--scale=2", "--width=720", "--height=620",
                            "--socket=" + socket, "--idle-time=0"});
-    const auto deadline = Clock::now() + 10s;
+    const auto deadline = Clock::now() + stretched(10s);
     while (!fs::exists(runtime / socket) && Clock::now() < deadline && compositor.running()) {
         std::this_thread::sleep_for(20ms);
     }
@@ -131,7 +131,9 @@ TEST(Wayland, TheCompositorsScaleShowsThePageInCrispBlocks) {
     resetToStartState();
 
     const Image expected = composeFrame();
-    const auto until = Clock::now() + 5s;
+    // A generous bound, since the loop ends as soon as the frame shows: a sanitizer
+    // build starting under a nested compositor on a busy machine can take many seconds.
+    const auto until = Clock::now() + stretched(10s);
     std::optional<Image> shot;
     bool shown = false;
     while (!shown && Clock::now() < until && run.running()) {

@@ -22,12 +22,6 @@
 #include <stdexcept>
 #include <thread>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Sanitizer builds run the program several times slower; their test presets say how
-// much, and every wait for the program stretches by that much.
 std::chrono::milliseconds stretched(std::chrono::milliseconds timeout) {
     static const double scale = [] {
         const char* text = std::getenv("TIRVANE_E2E_TIME_SCALE");
@@ -37,6 +31,10 @@ std::chrono::milliseconds stretched(std::chrono::milliseconds timeout) {
     return std::chrono::milliseconds(
         static_cast<long long>(static_cast<double>(timeout.count()) * scale));
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
 
 void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -19,6 +19,10 @@
 inline constexpr int wineScreenWidth = 2560;
 inline constexpr int wineScreenHeight = 1600;
 
+// A wait for the program, stretched by TIRVANE_E2E_TIME_SCALE: sanitizer builds run it
+// several times slower, and their test presets say how much.
+std::chrono::milliseconds stretched(std::chrono::milliseconds timeout);
+
 // Starts Xvfb and openbox once for the whole test program; sets DISPLAY.
 class XSession {
 public:
