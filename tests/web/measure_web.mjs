@@ -40,10 +40,12 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // ---- Download size: what a browser fetches to run the tool, raw and as gzip at its best
 // level would serve it (a static host that keeps .gz copies beside the files). The
 // pictures are gzip already, so a host that compresses gains nothing on them.
+const toolFiles = ['index.html', 'tirvane.js', 'tirvane.wasm', 'tirvane.pictures'];
+
 function sizes() {
   let raw = 0;
   let gzip = 0;
-  for (const name of ['index.html', 'tirvane.js', 'tirvane.wasm', 'tirvane.pictures']) {
+  for (const name of toolFiles) {
     const file = path.join(site, name);
     if (!fs.existsSync(file)) {
       console.log(`  ${name.padEnd(16)} missing`);
@@ -58,7 +60,7 @@ function sizes() {
   console.log(`download size               ${kb(raw)} raw, ${kb(gzip)} gzip -9 (goal: at most 700 KB gzip)`);
   let rest = 0;
   for (const name of fs.readdirSync(site)) {
-    if (!['index.html', 'tirvane.js', 'tirvane.wasm', 'tirvane.pictures'].includes(name)) {
+    if (!toolFiles.includes(name)) {
       rest += fs.statSync(path.join(site, name)).size;
     }
   }
