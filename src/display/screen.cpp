@@ -43,3 +43,9 @@ void sleepMs(int ms) {
     }
 }
 #endif
+
+#if defined(__EMSCRIPTEN__)
+// Browser builds without the page, the unit tests under node and the frame-timing page,
+// have nowhere to put the words; in the tool the web backend's definition replaces this.
+__attribute__((weak)) void showPageWords(const std::string& /*words*/) {}
+#endif

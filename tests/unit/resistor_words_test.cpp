@@ -8,14 +8,6 @@
 #include "frame_harness.h"
 #include "ui/resistor_words.h"
 
-#if defined(__EMSCRIPTEN__)
-#include "display/screen.h"
-
-// The frame hands the words to the page through the web backend, which the unit tests
-// do not link: its other half is JavaScript.
-void showPageWords(const std::string& /*words*/) {}
-#endif
-
 namespace {
 
 using Words = harness::FrameTest;
