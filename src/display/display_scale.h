@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "display/image.h"
+#include "display/nearest_pixel.h"
 #include "display/pages.h"
 
 // Beyond this no screen has room for the window; it also keeps 640 N far from int's limits.
@@ -70,16 +71,6 @@ Presentation fitPresentation(Presentation wanted, int workWidth, int workHeight,
 // The window moved as little as it takes to lie inside the work area; a window wider or
 // taller than the area starts at its left or top edge.
 Rect placeInside(const Rect& window, const Rect& workArea);
-
-// A pointer position in a window `windowExtent` pixels across to the page pixel under
-// the window pixel's centre, which gives that pixel at least half its colour. At a whole
-// factor N this is floor(position / N); positions left of or above the window stay negative.
-constexpr int toPagePosition(int position, int windowExtent, int pageExtent) {
-    const long long numerator = (2LL * position + 1) * pageExtent;
-    const long long denominator = 2LL * windowExtent;
-    const long long quotient = numerator / denominator;
-    return static_cast<int>(numerator % denominator < 0 ? quotient - 1 : quotient);
-}
 
 // Writes each of the `width` source pixels `scale` times into target.
 void widenRow(const Pixel* source, Pixel* target, int width, int scale);

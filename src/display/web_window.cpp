@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "display/input_state.h"
+#include "display/nearest_pixel.h"
 #include "display/pages.h"
 #include "display/screen.h"
 #include "display/window_buffers.h"
@@ -59,7 +60,7 @@ constexpr std::uint32_t canvasPixel(Pixel pixel) {
 }
 
 // The canvas's size in its own pixels, and for each of its columns and rows the page
-// column or row under its centre: floor((2i + 1) * page / (2 * canvas)), in integers.
+// column or row under its centre, by the nearest-pixel rule.
 int canvasWidth = 0;
 int canvasHeight = 0;
 std::vector<int> sourceColumn;
@@ -67,15 +68,6 @@ std::vector<int> sourceRow;
 // The canvas's rows as last put, so a changed page row is converted only once. Left
 // as the allocator gives it until written, so that start-up can fault it in in turns.
 std::unique_ptr<std::uint32_t[]> canvasPixels;
-
-std::vector<int> nearestSources(int canvasSize, int pageSize) {
-    std::vector<int> sources(static_cast<std::size_t>(canvasSize));
-    for (int i = 0; i < canvasSize; ++i) {
-        sources[static_cast<std::size_t>(i)] =
-            static_cast<int>((2LL * i + 1) * pageSize / (2LL * canvasSize));
-    }
-    return sources;
-}
 
 // Copies the rows of the shown page changed since the last presentation onto the canvas.
 void presentChanges() {
@@ -234,8 +226,8 @@ extern "C" {
     const bool firstSize = canvasWidth == 0;
     canvasWidth = width;
     canvasHeight = height;
-    sourceColumn = nearestSources(width, PageWidth);
-    sourceRow = nearestSources(height, PageHeight);
+    sourceColumn = nearestPagePositions(width, PageWidth);
+    sourceRow = nearestPagePositions(height, PageHeight);
     // Not value-initialised: the memory is faulted in when start-up writes it first.
     canvasPixels.reset(
         new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
