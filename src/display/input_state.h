@@ -20,6 +20,15 @@ enum class KeyKind {
     Modifier,   // Shift, Ctrl, Alt, Caps Lock and the like: never queued
 };
 
+// The pointer during one frame of input played to the program: where it is and which
+// buttons are pressed there. A step with buttons is a press and a release at that place
+// before the frame polls it.
+struct PointerStep {
+    int x;
+    int y;
+    int buttons;
+};
+
 struct MouseState {
     int x = 0;
     int y = 0;

@@ -48,4 +48,5 @@ void sleepMs(int ms) {
 // Browser builds without the page, the unit tests under node and the frame-timing page,
 // have nowhere to put the words; in the tool the web backend's definition replaces this.
 __attribute__((weak)) void showPageWords(const std::string& /*words*/) {}
+__attribute__((weak)) void playPointerSteps(std::vector<PointerStep> /*steps*/) {}
 #endif

@@ -5,6 +5,9 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "display/input_state.h"
 
 // Guards the Pages, the mouse state and the key queue. Every Page drawing
 // operation, every presentation pass and both polls hold it.
@@ -33,4 +36,7 @@ void setWaitWatcher(void (*watcher)());
 // Puts words beside the picture on the page, for screen readers and for whoever cannot
 // tell its colours apart; the page is told only when they change.
 void showPageWords(const std::string& words);
+// Plays the steps to the input rules one a wait, as a user's clicks would come, in
+// place of any still playing; the page's own pointer is not heard meanwhile.
+void playPointerSteps(std::vector<PointerStep> steps);
 #endif

@@ -5,15 +5,8 @@
 
 #include <vector>
 
+#include "display/input_state.h"
 #include "model/value_finder.h"
-
-// The pointer during one frame: where it is and which buttons are pressed there. A step
-// with buttons is a press and a release at that place before the frame polls it.
-struct PointerStep {
-    int x;
-    int y;
-    int buttons;
-};
 
 // Every click comes as two frames, the pointer moved onto the control and then pressed
 // there, so a press never lands on a place the program has not polled yet; on a menu item
