@@ -17,7 +17,6 @@
 #include "e2e/composition.h"
 #include "model/band_tables.h"
 #include "model/value_finder.h"
-#include "shell/finder_answers.h"
 #include "ui/band_painting.h"
 #include "ui/colour_menus.h"
 #include "ui/pointer_steps.h"
