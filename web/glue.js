@@ -1,31 +1,35 @@
-// The page's side of the browser backend (src/display/web_window.cpp): it puts rows on
-// the canvas, and turns the canvas's DOM events into the same plain input events the
-// desktop backend feeds to the input rules. Events only arrive while the program waits,
-// since the page has one thread; the program reads them at its next poll.
+// The page's side of the browser backend (src/display/web_window.cpp): it sizes the
+// canvas and puts rows on it, and turns the canvas's DOM events into the same plain
+// input events the desktop backend feeds to the input rules. Events only arrive while
+// the program waits, since the page has one thread; the program reads them at its next
+// poll.
 mergeInto(LibraryManager.library, {
   $tirvanePage: {
     canvas: null,
     context: null,
-    shown: false,   // the start frame is on the canvas
-    ended: false,   // main has returned: nothing may call into the program any more
-    active: false,  // what the program was last told of the canvas's keyboard focus
-    // Input the page plays to the program, one entry a frame, as a user's clicks would
-    // come: the finder shows its bands with it. While it plays, the pointer over the
-    // canvas is not heard, so that the clicks end exactly where they were planned to.
-    script: [],
-    words: '',      // what the picture shows, in words, as the program last said it
+    shown: false,    // the start frame is on the canvas
+    ended: false,    // main has returned: nothing may call into the program any more
+    active: false,   // what the program was last told of the canvas's keyboard focus
+    playing: false,  // the program plays pointer steps: the page's own pointer is not heard
   },
 
-  // Before each of the program's waits: the next entry of the script, if any.
-  tirvanePageWait__deps: ['$tirvanePage'],
-  tirvanePageWait: function () {
-    const entry = tirvanePage.script.shift();
-    if (entry) {
-      entry();
+  // The canvas's size in its own pixels, from the program's fit rule, and its place.
+  // Asked for before main too, as soon as the program is loaded.
+  tirvanePageSizeCanvas: function (across, down, left) {
+    const canvas = document.getElementById('screen');
+    const ratio = window.devicePixelRatio || 1;
+    canvas.style.width = (across / ratio) + 'px';
+    canvas.style.height = (down / ratio) + 'px';
+    canvas.style.marginLeft = left + 'px';
+    if (canvas.width === across && canvas.height === down) {
+      return 0;
     }
+    canvas.width = across;
+    canvas.height = down;
+    return 1;
   },
 
-  tirvanePageOpen__deps: ['$tirvanePage', 'tirvaneFinderOpen'],
+  tirvanePageOpen__deps: ['$tirvanePage'],
   tirvanePageOpen: function () {
     const page = tirvanePage;
     const canvas = document.getElementById('screen');
@@ -34,21 +38,14 @@ mergeInto(LibraryManager.library, {
     // first frame arrives, as the desktop window does.
     page.context = canvas.getContext('2d', { alpha: false });
 
-    // The page sizes the canvas to the device pixels it takes on screen, one canvas pixel
-    // each, and the program scales the page onto it by nearest neighbour: canvas column
-    // i shows page column floor((2i + 1) * 640 / (2 * width)), rows alike. A position
-    // maps back through the canvas pixel it falls on, so a pointer or finger acts on
-    // exactly the page pixel shown under it.
-    const pagePosition = (event) => {
+    // The canvas pixel under the pointer or finger; the program maps it to the picture's.
+    const canvasPixel = (event) => {
       const box = canvas.getBoundingClientRect();
-      const toPage = (offset, extent, size, pageSize) => {
-        // The small bias keeps a position that lies on a pixel's edge, and came out a
-        // hair short of it in floating point, in that pixel.
-        const pixel = Math.floor(offset * size / extent + 1e-6);
-        return Math.floor((2 * pixel + 1) * pageSize / (2 * size));
-      };
-      return [toPage(event.clientX - box.left, box.width, canvas.width, 640),
-              toPage(event.clientY - box.top, box.height, canvas.height, 480)];
+      // The small bias keeps a position that lies on a pixel's edge, and came out a hair
+      // short of it in floating point, in that pixel.
+      const pixel = (offset, extent, size) => Math.floor(offset * size / extent + 1e-6);
+      return [pixel(event.clientX - box.left, box.width, canvas.width),
+              pixel(event.clientY - box.top, box.height, canvas.height)];
     };
     const buttonBits = [1, 4, 2];  // DOM button numbers: primary, middle, secondary
     const live = (handler) => (event) => {
@@ -57,22 +54,20 @@ mergeInto(LibraryManager.library, {
       }
     };
     const pointer = (handler) => live((event) => {
-      if (page.script.length === 0) {
+      if (!page.playing) {
         handler(event);
       }
     });
-    // `force` (true) tells the program again even when nothing has changed.
-    const updateActivation = (force) => {
+    const updateActivation = () => {
       const active = document.hasFocus() && document.activeElement === canvas;
-      if (force === true || active !== page.active) {
+      if (active !== page.active) {
         page.active = active;
         _tirvaneFeedActivation(active ? 1 : 0);
       }
     };
 
     canvas.addEventListener('pointermove', pointer((event) => {
-      const [x, y] = pagePosition(event);
-      _tirvaneFeedPointerMoved(x, y);
+      _tirvaneFeedPointerMoved(...canvasPixel(event));
       // A second button pressed or released while another is held comes as a move.
       if (event.button >= 0 && event.button < buttonBits.length) {
         const bit = buttonBits[event.button];
@@ -84,8 +79,7 @@ mergeInto(LibraryManager.library, {
         canvas.focus();
         updateActivation();
       }
-      const [x, y] = pagePosition(event);
-      _tirvaneFeedPointerMoved(x, y);
+      _tirvaneFeedPointerMoved(...canvasPixel(event));
       if (event.button >= 0 && event.button < buttonBits.length) {
         _tirvaneFeedButton(buttonBits[event.button], down ? 1 : 0);
       }
@@ -147,122 +141,10 @@ mergeInto(LibraryManager.library, {
       }
     }));
 
-    // The page resizes the canvas as the screen turns or the window changes; the
-    // program then puts the whole picture on it again at its new scale.
-    const resized = live(() => _tirvaneCanvasResized(canvas.width, canvas.height));
-    canvas.addEventListener('tirvane-resized', resized);
-    resized();
-
     canvas.focus();
     updateActivation();
-    _tirvaneFinderOpen(updateActivation);
   },
 
-  // The finder under the picture: a typed value in, the bands of each type out, in words
-  // and colour chips, all from the program's own answer; and a button a type that shows
-  // its bands on the resistor by clicking through the tool's own menus.
-  tirvaneFinderOpen__deps: ['$tirvanePage'],
-  tirvaneFinderOpen: function (updateActivation) {
-    const page = tirvanePage;
-    const form = document.getElementById('finder');
-    const field = document.getElementById('finder-value');
-    const tolerance = document.getElementById('finder-tolerance');
-    const message = document.getElementById('finder-message');
-    const result = document.getElementById('finder-result');
-    const showButtons = { CR: document.getElementById('finder-show-cr'),
-                          MFR: document.getElementById('finder-show-mfr') };
-    const typeNumbers = { CR: 0, MFR: 1 };
-    let shown = {};  // per type, the bands the show button puts on the resistor
-
-    const element = (name, text, className) => {
-      const made = document.createElement(name);
-      if (text !== undefined) made.textContent = text;
-      if (className) made.className = className;
-      return made;
-    };
-    const chips = (bands) => {
-      const list = element('ul', undefined, 'chips');
-      for (const band of bands) {
-        const item = element('li');
-        const chip = element('span', undefined, 'chip');
-        chip.style.background = band.colour;
-        item.append(chip, element('span', band.name), element('span', band.meaning, 'meaning'));
-        list.append(item);
-      }
-      return list;
-    };
-    const clear = () => {
-      shown = {};
-      result.replaceChildren();
-      message.textContent = '';
-      field.removeAttribute('aria-invalid');
-      for (const button of Object.values(showButtons)) button.disabled = true;
-    };
-    const find = () => {
-      clear();
-      const typed = _tirvaneTypedText();
-      stringToUTF8(field.value, typed, _tirvaneTypedTextBytes());
-      const answer = JSON.parse(UTF8ToString(_tirvaneFindBands(typed, Number(tolerance.value))));
-      if (!answer.ok) {
-        message.textContent = answer.message;
-        field.setAttribute('aria-invalid', 'true');
-        return;
-      }
-      for (const type of answer.types) {
-        const section = element('section');
-        section.append(element('h3', type.type));
-        for (const line of type.lines) section.append(element('p', line));
-        for (const option of type.shown) {
-          const row = element('div', undefined, 'option');
-          const label = option.place === 'exact' ? option.value : `${option.place}: ${option.value}`;
-          row.append(element('span', label, 'value'), chips(option.bands));
-          section.append(row);
-          if (option.nearest) shown[type.type] = option.items;
-        }
-        result.append(section);
-        showButtons[type.type].disabled = !shown[type.type];
-      }
-      const series = element('section');
-      series.append(element('h3', 'E-series'));
-      for (const line of answer.series.lines) series.append(element('p', line));
-      result.append(series);
-    };
-    // The program's pointer steps for a type and its bands, played a frame at a time
-    // through the same input rules as a user's clicks. The canvas is active for the
-    // mouse while they play, as a click on it would make it; the keyboard stays where it
-    // is, so keys typed in the finder never reach the tool.
-    const show = (type) => {
-      const items = shown[type];
-      if (!items || page.ended) return;
-      const steps = JSON.parse(UTF8ToString(_tirvanePointerSteps(typeNumbers[type], ...items)));
-      const script = steps.map(([x, y, buttons], index) => () => {
-        if (index === 0) _tirvaneFeedActivation(1);
-        _tirvaneFeedPointerMoved(x, y);
-        if (buttons) {
-          _tirvaneFeedButton(buttons, 1);
-          _tirvaneFeedButton(buttons, 0);
-        }
-      });
-      script.push(() => {
-        _tirvaneFeedPointerLeft();
-        updateActivation(true);
-        document.getElementById('words').textContent = page.words;
-      });
-      page.script = script;
-    };
-
-    form.addEventListener('submit', (event) => {
-      event.preventDefault();
-      if (!page.ended) find();
-    });
-    for (const [type, button] of Object.entries(showButtons)) {
-      button.addEventListener('click', () => show(type));
-    }
-    clear();
-    form.dataset.ready = 'true';
-  },
-
-  tirvanePageTitle__deps: ['$tirvanePage'],
   tirvanePageTitle: function (title) {
     document.title = UTF8ToString(title);
   },
@@ -281,34 +163,27 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // What the picture shows, in words; aria-live has screen readers say each change.
-  tirvanePageWords__deps: ['$tirvanePage'],
-  tirvanePageWords: function (words) {
-    const page = tirvanePage;
-    page.words = UTF8ToString(words);
-    // While the finder's clicks play, screen readers hear only where they end.
-    if (page.script.length === 0) {
-      document.getElementById('words').textContent = page.words;
-    }
+  tirvanePagePlaying__deps: ['$tirvanePage'],
+  tirvanePagePlaying: function (playing) {
+    tirvanePage.playing = playing !== 0;
   },
 
-  // The page's turn in a stretch of work: a message to itself, which, unlike a timer,
-  // nesting never holds back.
+  // What the picture shows, in words; aria-live has screen readers say each change.
+  tirvanePageWords: function (words) {
+    document.getElementById('words').textContent = UTF8ToString(words);
+  },
+
+  // As emscripten_sleep(0), but resumed in the page's next task, by the page's own
+  // turn-taking, without a timer's delay.
   tirvanePageYield: function () {
-    Asyncify.handleSleep((wakeUp) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => wakeUp();
-      channel.port2.postMessage(null);
-    });
+    Asyncify.handleSleep((wakeUp) => Module.nextTask().then(() => wakeUp()));
   },
 
   tirvanePageEnded__deps: ['$tirvanePage'],
   tirvanePageEnded: function () {
     tirvanePage.ended = true;
-    tirvanePage.script = [];
-    // The picture is gone, and its words with it; the finder has no tool to show on.
+    // The picture is gone, and its words with it.
     document.getElementById('words').textContent = '';
-    for (const control of document.getElementById('finder').elements) control.disabled = true;
     document.getElementById('ended').hidden = false;
     document.body.dataset.state = 'ended';
   },

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the web edition's folder whole once the program is linked into it: packs the
-pictures into one gzip file, copies the manifest and the icons, and writes the page and
-the service worker with the build's version, a hash of everything the site serves.
+pictures into one gzip file, copies the manifest and the icons, and writes the page, its
+scripts and the service worker with the build's version, a hash of everything the site
+serves, and the page with the picture's size, from the program's own constants.
 
 Usage: make_site.py WEB_FOLDER RESOURCES_FOLDER SITE_FOLDER
 SITE_FOLDER already holds tirvane.js and tirvane.wasm."""
@@ -9,12 +10,15 @@ import gzip
 import hashlib
 import json
 import pathlib
+import re
 import shutil
 import sys
 
 # Asked for by the page itself under the build's version (file?v=VERSION), so that a page
 # only ever gets its own build's program and pictures, whichever build a worker holds.
 PROGRAM_FILES = ["tirvane.js", "tirvane.wasm", "tirvane.pictures"]
+# The page's own scripts, written with the version and asked for under it too.
+PAGE_SCRIPTS = ["start.js", "finder.js"]
 # Fetched by the browser on its own, under their plain names.
 PLAIN_FILES = ["manifest.webmanifest"]
 
@@ -29,6 +33,14 @@ def pack_pictures(resources, target):
     target.write_bytes(gzip.compress(body, compresslevel=9, mtime=0))
 
 
+def picture_size(web):
+    """The picture's width and height as the program declares them, so that the page
+    gives the canvas its place before the program runs."""
+    header = (web.parent / "src" / "display" / "pages.h").read_text()
+    return [re.search(rf"constexpr int {name} = (\d+);", header).group(1)
+            for name in ("PageWidth", "PageHeight")]
+
+
 def main():
     web, resources, site = (pathlib.Path(arg) for arg in sys.argv[1:4])
     pack_pictures(resources, site / "tirvane.pictures")
@@ -37,17 +49,23 @@ def main():
         shutil.copyfile(web / "icons" / name, site / name)
     shutil.copyfile(web / "manifest.webmanifest", site / "manifest.webmanifest")
 
-    page = (web / "index.html").read_text()
+    width, height = picture_size(web)
+    page = (web / "index.html").read_text().replace("@PAGE_WIDTH@", width) \
+        .replace("@PAGE_HEIGHT@", height)
+    scripts = {name: (web / name).read_text() for name in PAGE_SCRIPTS}
     worker = (web / "sw.js").read_text()
     digest = hashlib.sha256()
     for name in PROGRAM_FILES + PLAIN_FILES + icons:
         digest.update(name.encode() + b"\0" + hashlib.sha256((site / name).read_bytes()).digest())
-    for text in (page, worker):
+    for text in (page, *scripts.values(), worker):
         digest.update(text.encode())
     version = digest.hexdigest()[:16]
 
-    files = ["./"] + [f"{name}?v={version}" for name in PROGRAM_FILES] + PLAIN_FILES + icons
+    versioned = PROGRAM_FILES + PAGE_SCRIPTS
+    files = ["./"] + [f"{name}?v={version}" for name in versioned] + PLAIN_FILES + icons
     (site / "index.html").write_text(page.replace("@VERSION@", version))
+    for name, text in scripts.items():
+        (site / name).write_text(text.replace("@VERSION@", version))
     (site / "sw.js").write_text(worker.replace("@VERSION@", version)
                                 .replace("@FILES@", json.dumps(files, indent=2)))
 

@@ -4,10 +4,11 @@
 // canvas, then yields to the browser, whose DOM events the page's glue (web/glue.js)
 // feeds to the input rules through the functions exported below.
 //
-// The page sizes the canvas to the device pixels it takes on screen, and the rows are
-// scaled here, each canvas pixel showing the page pixel under its centre: nearest
-// neighbour at any scale, whole or fractional, by one rule that the glue's pointer
-// mapping shares, so what a finger touches is exactly the page pixel shown there.
+// The canvas covers the device pixels that the fit rule (display/canvas_fit.h) gives it,
+// one canvas pixel each, and the rows are scaled here, each canvas pixel showing the
+// page pixel under its centre. The page hands over pointer positions in canvas pixels,
+// and they map back by the same rule, so what a finger touches is exactly the page pixel
+// shown there.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "display/canvas_fit.h"
 #include "display/input_state.h"
 #include "display/nearest_pixel.h"
 #include "display/pages.h"
@@ -35,13 +37,16 @@ double emscripten_get_now();
 // The page's side, in web/glue.js.
 void tirvanePageOpen();
 void tirvanePageTitle(const char* title);
+// Gives the canvas `across` x `down` of its own pixels, `left` CSS pixels in from the
+// room's edge; answers 1 when that changed its size, which clears it.
+int tirvanePageSizeCanvas(int across, int down, int left);
 // Puts `rows` rows of RGBA pixels, a canvas width each, on the canvas from row `first`
 // down.
 void tirvanePagePresent(const std::uint32_t* pixels, int first, int rows);
 void tirvanePageEnded();
 void tirvanePageWords(const char* words);
-// The page's turn before each wait: input it plays to the program a frame at a time.
-void tirvanePageWait();
+// While played steps move the pointer, the page keeps its own pointer to itself.
+void tirvanePagePlaying(int playing);
 // As emscripten_sleep(0), but resumed in the page's next task without a timer's delay.
 void tirvanePageYield();
 }
@@ -110,12 +115,12 @@ void presentChanges() {
     }
 }
 
-// Start-up's longest stretch was the browser's system faulting in the memory that it
+// Start-up's longest stretch is the browser's system faulting in the memory that it
 // writes first, a fault each fresh 4 KB: the window buffers' block and the canvas rows,
-// some 7 MB, half of start-up on the 2-core host. Opening the screen writes them first
-// (each page's first byte as it is, so nothing changes), and gives the page its turn
-// every few ms: turns short enough even on a phone four times slower, and the rest of
-// start-up a shorter task.
+// some 7 MB, about half of start-up. Opening the screen writes them first (each page's
+// first byte as it is, so nothing changes), and gives the page its turn every few ms:
+// turns short enough even on a phone four times slower, and the rest of start-up a
+// shorter task.
 constexpr std::size_t MemoryPageBytes = 4096;
 constexpr double TurnMs = 8;
 
@@ -142,6 +147,79 @@ void faultInStartUpMemory() {
     tirvanePageYield();
 }
 
+// The canvas now has `width` x `height` of its own pixels, cleared: the whole page goes
+// on it again, at the new scale, at the next presentation.
+void useCanvasSize(int width, int height) {
+    if (width < 1 || height < 1 || width > maxCanvasSide || height > maxCanvasSide) {
+        return;
+    }
+    canvasWidth = width;
+    canvasHeight = height;
+    sourceColumn = nearestPagePositions(width, PageWidth);
+    sourceRow = nearestPagePositions(height, PageHeight);
+    // Not value-initialised: the memory is faulted in when start-up writes it first.
+    canvasPixels.reset(
+        new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+    const std::lock_guard lock(displayLock);
+    requestFullRepaint();
+}
+
+// The canvas's size as the fit rule last gave it. Plain numbers, set before the
+// program's start-up has run: the page asks for the fit as soon as the program is
+// loaded, so that the canvas takes its place before main.
+int fittedWidth = 0;
+int fittedHeight = 0;
+
+// What the page last said of the canvas's keyboard focus.
+bool pageActive = false;
+
+// Pointer steps played to the input rules, one a wait; then one more wait in which the
+// pointer leaves. `playing` is true from the moment they are given until that wait.
+std::vector<PointerStep> steps;
+std::size_t nextStep = 0;
+bool playing = false;
+
+// The words as the program last gave them, and as the page last shows them.
+std::string wordsNow;
+std::string wordsShown;
+
+void showWords() {
+    wordsShown = wordsNow;
+    tirvanePageWords(wordsShown.c_str());
+}
+
+void playNextPointerStep() {
+    if (!playing) {
+        return;
+    }
+    if (nextStep < steps.size()) {
+        const PointerStep& step = steps[nextStep];
+        const std::lock_guard lock(displayLock);
+        // Active for the mouse, as a click on the canvas would make it; the keyboard stays
+        // where it is, so that keys typed in the finder never reach the tool.
+        if (nextStep == 0) {
+            feedActivation(true);
+        }
+        feedPointerMoved(step.x, step.y);
+        if (step.buttons != 0) {
+            feedButton(step.buttons, true);
+            feedButton(step.buttons, false);
+        }
+        ++nextStep;
+        return;
+    }
+    {
+        const std::lock_guard lock(displayLock);
+        feedPointerLeft();
+        feedActivation(pageActive);
+    }
+    playing = false;
+    steps.clear();
+    tirvanePagePlaying(0);
+    // Screen readers hear only where the steps end.
+    showWords();
+}
+
 // After main has returned: the wipe's last rows, then the page says the tool has ended.
 void closeScreen() {
     presentChanges();
@@ -161,6 +239,9 @@ void openScreen(int width, int height, int /*depth*/, int /*pages*/, int /*flags
         resetInputState();
         requestFullRepaint();
     }
+    // The canvas is black, as the page is when the screen opens, so the first frame can
+    // wait for the program's first wait.
+    useCanvasSize(fittedWidth, fittedHeight);
     tirvanePageOpen();
     std::atexit(closeScreen);
     faultInStartUpMemory();
@@ -171,10 +252,18 @@ void setTitle(const std::string& title) {
 }
 
 void showPageWords(const std::string& words) {
-    static std::string shown;
-    if (words != shown) {
-        shown = words;
-        tirvanePageWords(shown.c_str());
+    wordsNow = words;
+    if (!playing && wordsNow != wordsShown) {
+        showWords();
+    }
+}
+
+void playPointerSteps(std::vector<PointerStep> stepsToPlay) {
+    steps = std::move(stepsToPlay);
+    nextStep = 0;
+    if (!playing) {
+        playing = true;
+        tirvanePagePlaying(1);
     }
 }
 
@@ -182,17 +271,23 @@ void showPageWords(const std::string& words) {
 // The wait is not cut short by input; what arrives meanwhile waits for the polls.
 void sleepMs(int ms) {
     presentChanges();
-    tirvanePageWait();
+    playNextPointerStep();
     emscripten_sleep(ms > 0 ? static_cast<unsigned>(ms) : 0U);
 }
 
-// Called by the page's glue for its DOM events, only while the program waits; `used`
-// keeps them, and so exports them, though nothing in the program calls them.
+// Called by the page's glue and start-up for the browser's events, only while the
+// program waits or before it starts; `used` keeps them, and so exports them, though
+// nothing in the program calls them.
 extern "C" {
 
+// A position in canvas pixels, as the page finds the canvas pixel under the pointer.
 [[gnu::used]] void tirvaneFeedPointerMoved(int x, int y) {
+    if (canvasWidth == 0) {
+        return;
+    }
     const std::lock_guard lock(displayLock);
-    feedPointerMoved(x, y);
+    feedPointerMoved(toPagePosition(x, canvasWidth, PageWidth),
+                     toPagePosition(y, canvasHeight, PageHeight));
 }
 
 [[gnu::used]] void tirvaneFeedPointerLeft() {
@@ -211,31 +306,20 @@ extern "C" {
 }
 
 [[gnu::used]] void tirvaneFeedActivation(int active) {
+    pageActive = active != 0;
     const std::lock_guard lock(displayLock);
-    feedActivation(active != 0);
+    feedActivation(pageActive);
 }
 
-// The page has sized the canvas to `width` x `height` of its own pixels, which clears
-// it: the whole page goes on it again at once, at the new scale.
-[[gnu::used]] void tirvaneCanvasResized(int width, int height) {
-    if (width < 1 || height < 1 || width > maxCanvasSide || height > maxCanvasSide) {
-        return;
-    }
-    // The canvas the page sized first is black, as the page is when the screen opens, so
-    // the first frame can wait for the program's first wait.
-    const bool firstSize = canvasWidth == 0;
-    canvasWidth = width;
-    canvasHeight = height;
-    sourceColumn = nearestPagePositions(width, PageWidth);
-    sourceRow = nearestPagePositions(height, PageHeight);
-    // Not value-initialised: the memory is faulted in when start-up writes it first.
-    canvasPixels.reset(
-        new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
-    {
-        const std::lock_guard lock(displayLock);
-        requestFullRepaint();
-    }
-    if (!firstSize) {
+// The room the page has for the canvas, in CSS pixels, and its density: the canvas takes
+// the size the fit rule gives, and the whole page goes on it again when that changed it.
+[[gnu::used]] void tirvaneFitCanvas(double viewWidth, double viewHeight, double margin,
+                                    double ratio, int handheld) {
+    const CanvasFit fit = fitCanvas({viewWidth, viewHeight, margin, ratio, handheld != 0});
+    fittedWidth = fit.across;
+    fittedHeight = fit.down;
+    if (tirvanePageSizeCanvas(fit.across, fit.down, fit.left) != 0 && opened) {
+        useCanvasSize(fit.across, fit.down);
         presentChanges();
     }
 }

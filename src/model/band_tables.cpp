@@ -3,6 +3,8 @@
 // The start state is the one the band rule gives for the start selections.
 #include "model/band_tables.h"
 
+#include <utility>
+
 #include "model/resistance_value.h"
 
 namespace {
@@ -21,22 +23,23 @@ void setStartSelection() {
     bandSelection = startSelection;
 }
 
-void deriveBand(int band, BandRole role) {
-    const std::int32_t item = bandSelection[band];
+BandLook bandLook(BandRole role, std::int32_t item) {
+    const auto entry = static_cast<std::size_t>(item);
     switch (role) {
         case BandRole::Digit:
-            bandColour[band] = digitColour[item];
-            bandText[band] = intToText(item - 1);
-            break;
+            return {digitColour[entry], intToText(item - 1)};
         case BandRole::Multiplier:
-            bandColour[band] = multiplierColour[item];
-            bandText[band] = realToText(multiplierValue[item]);
-            break;
+            return {multiplierColour[entry], realToText(multiplierValue[entry])};
         case BandRole::Tolerance:
-            bandColour[band] = toleranceColour[item];
-            bandText[band] = toleranceText[item];
             break;
     }
+    return {toleranceColour[entry], toleranceText[entry]};
+}
+
+void deriveBand(int band, BandRole role) {
+    BandLook look = bandLook(role, bandSelection[band]);
+    bandColour[band] = look.colour;
+    bandText[band] = std::move(look.text);
 }
 
 void setStartState() {

@@ -72,48 +72,37 @@ inline constexpr std::array<const char*, ToleranceItems + 1> toleranceText = {
     "10",  // 4: silver
 };
 
-// Every colour a band can take, by name: a colour value names one colour whichever
-// table it comes from, so a band's name follows from its colour alone.
-struct NamedColour {
-    Pixel colour;
-    const char* name;
-};
-
-inline constexpr std::array<NamedColour, 12> colourNames = {{
-    {0x000000, "black"},
-    {0x996633, "brown"},
-    {0xFF0000, "red"},
-    {0xFF7F00, "orange"},
-    {0xFCD11C, "yellow"},
-    {0x00BA00, "green"},
-    {0x0000DB, "blue"},
-    {0x9900FF, "violet"},
-    {0x999999, "grey"},
-    {0xFFFFFF, "white"},
-    {0xC6AD47, "gold"},
-    {0xBDBDBD, "silver"},
-}};
-
-// The name of a band colour; "" for a colour no table holds.
-[[nodiscard]] constexpr const char* colourName(Pixel colour) {
-    for (const NamedColour& named : colourNames) {
-        if (named.colour == colour) {
-            return named.name;
-        }
-    }
-    return "";
+// The bands' roles: CR has two digit bands, MFR three; the multiplier follows them and
+// band 5 is the tolerance. In CR band 4 takes no part in the value: it keeps a
+// multiplier's colour and text, but the picture veils it and it has no menu.
+[[nodiscard]] constexpr int digitBandCount(ResistorType type) {
+    return type == ResistorType::CR ? 2 : 3;
 }
 
-// What a band contributes: band 4 is the multiplier in MFR and keeps a multiplier's
-// colour and text in CR too, where it takes no part in the value.
+[[nodiscard]] constexpr int multiplierBand(ResistorType type) {
+    return digitBandCount(type) + 1;
+}
+
+[[nodiscard]] constexpr bool bandTakesPart(int band, ResistorType type) {
+    return band <= multiplierBand(type) || band == BandCount;
+}
+
 enum class BandRole { Digit, Multiplier, Tolerance };
 
 [[nodiscard]] constexpr BandRole bandRole(int band, ResistorType type) {
-    if (band <= 2 || (band == 3 && type == ResistorType::MFR)) {
+    if (band <= digitBandCount(type)) {
         return BandRole::Digit;
     }
-    return band <= 4 ? BandRole::Multiplier : BandRole::Tolerance;
+    return band < BandCount ? BandRole::Multiplier : BandRole::Tolerance;
 }
+
+// What a menu item puts on a band in a role: its colour, and its text as the value is
+// read from it ("4", "100", "5").
+struct BandLook {
+    Pixel colour;
+    std::string text;
+};
+[[nodiscard]] BandLook bandLook(BandRole role, std::int32_t item);
 
 extern ResistorType resistorType;
 // Indexed by band 1 to 5; element 0 is unused.

@@ -105,7 +105,7 @@ const char* seriesName(ESeries series) {
 bool seriesHolds(ESeries series, const DecimalValue& value) {
     const SeriesTable table = tableOf(series);
     const WholeUnits units = inUnits(value, memberUnit(table, value));
-    if (units.remainder) {
+    if (units.partLeft) {
         return false;
     }
     return std::find(table.members.begin(), table.members.end(), static_cast<int>(units.whole)) !=

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "model/value_finder.h"
+#include "model/decimal_value.h"
 
 enum class ESeries { E6, E12, E24, E48, E96, E192 };
 

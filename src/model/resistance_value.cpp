@@ -1,5 +1,5 @@
 // The resistance is read back from the band texts, not from the selections, so it only
-// moves when a colour is committed. Numbers and text meet only here: realToText keeps
+// moves when a colour is committed. The tool's numbers and text meet here: realToText keeps
 // 15 significant digits, enough to hide the binary error of 0.1 and 0.01 products,
 // and never writes an exponent, since the readout has no glyph for one.
 #include "model/resistance_value.h"
@@ -28,15 +28,11 @@ std::string unitPrefix;
 std::string digitsText;
 
 void composeValue() {
-    std::string multiplierText;
-    if (resistorType == ResistorType::CR) {
-        digitsText = bandText[1] + bandText[2];
-        multiplierText = bandText[3];
-    } else {
-        digitsText = bandText[1] + bandText[2] + bandText[3];
-        multiplierText = bandText[4];
+    digitsText.clear();
+    for (int band = 1; band <= digitBandCount(resistorType); ++band) {
+        digitsText += bandText[band];
     }
-    resistance = textToReal(digitsText) * textToReal(multiplierText);
+    resistance = textToReal(digitsText) * textToReal(bandText[multiplierBand(resistorType)]);
     scaleValue();
 }
 
@@ -48,12 +44,12 @@ void scaleValue() {
 
 ScaledValue scaleResistance(double ohms) {
     if (ohms >= kiloOhm && ohms <= kiloRangeTop) {
-        return {ohms / kiloOhm, "k"};
+        return {ohms / kiloOhm, "k", 3};
     }
     if (ohms >= megaOhm) {
-        return {ohms / megaOhm, "M"};
+        return {ohms / megaOhm, "M", 6};
     }
-    return {ohms, ""};
+    return {ohms, "", 0};
 }
 
 std::string intToText(std::int32_t value) {
@@ -93,18 +89,21 @@ std::string realToText(double value) {
     if (digits == "0") {
         return "0";  // also for -0, which is not negative
     }
+    return (negative ? "-" : "") + positionalText(digits, exponent);
+}
 
-    std::string result = negative ? "-" : "";
+std::string positionalText(std::string_view digits, int leadingPlace) {
+    std::string result;
     const int digitCount = static_cast<int>(digits.size());
-    if (exponent < 0) {
+    if (leadingPlace < 0) {
         result += "0.";
-        result.append(static_cast<std::size_t>(-exponent - 1), '0');
+        result.append(static_cast<std::size_t>(-leadingPlace - 1), '0');
         result += digits;
-    } else if (exponent + 1 >= digitCount) {
+    } else if (leadingPlace + 1 >= digitCount) {
         result += digits;
-        result.append(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
+        result.append(static_cast<std::size_t>(leadingPlace + 1 - digitCount), '0');
     } else {
-        const auto pointAt = static_cast<std::size_t>(exponent + 1);
+        const auto pointAt = static_cast<std::size_t>(leadingPlace + 1);
         result += digits.substr(0, pointAt);
         result += '.';
         result += digits.substr(pointAt);

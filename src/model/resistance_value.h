@@ -1,5 +1,6 @@
-// The resistance from the band texts, its scaling to a number with a unit prefix,
-// and the only conversions between numbers and text in the program.
+// The resistance from the band texts, its scaling to a number with a unit prefix, and
+// the conversions between the tool's numbers and text. Typed values have a reader of
+// their own (typed_value), which keeps every digit rather than a double.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ void scaleValue();
 struct ScaledValue {
     double value;
     const char* prefix;  // "", "k" or "M"
+    int prefixPower;     // 0, 3 or 6
 };
 ScaledValue scaleResistance(double ohms);
 
@@ -30,5 +32,8 @@ ScaledValue scaleResistance(double ohms);
 std::string intToText(std::int32_t value);
 // At most 15 significant digits, positional notation, no trailing zeros.
 std::string realToText(double value);
+// Decimal digits laid out around a point, the first in the decimal place leadingPlace:
+// "47" at 0 is "4.7", at 3 "4700", at -1 "0.47". No exponent, no sign.
+std::string positionalText(std::string_view digits, int leadingPlace);
 // The longest leading decimal number after leading spaces; 0 when there is none.
 double textToReal(std::string_view text);

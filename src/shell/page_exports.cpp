@@ -1,55 +1,60 @@
-// The finder's answers exported to the web page. Each returns a pointer to a buffer of
-// its own that holds the answer until the same function is called again; the page reads
-// it at once. The page calls these only while the program waits, so nothing here runs
-// beside the frame loop.
+// The finder's calls exported to the web page, each crossing once: a Find gives the whole
+// answer, a Show plays the bands of the last one on the tool. A returned text lives until
+// the next call that returns text; the page reads it at once. The page calls these only
+// while the program waits, so nothing here runs beside the frame loop.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "display/screen.h"
 #include "model/value_finder.h"
-#include "shell/finder_answers.h"
+#include "shell/answer_json.h"
+#include "ui/finder_words.h"
+#include "ui/pointer_steps.h"
 
 namespace {
 
-// Room for the typed text: a cut at a character's edge still leaves it longer than a value.
-constexpr std::size_t typedTextBytes = 256;
-static_assert(typedTextBytes - 4 > longestTypedValue);
+std::string lastText;
+Finding lastFinding;
+
+const char* keptText(std::string text) {
+    lastText = std::move(text);
+    return lastText.c_str();
+}
 
 }  // namespace
 
 // `used` keeps them, and so exports them, though nothing in the program calls them.
 extern "C" {
 
-// Where the page writes the typed text, NUL-terminated and cut to the buffer, before it
-// asks for bands. A text cut short here is still far longer than any value, so it is
-// refused as too long, never read as the value its first bytes spell.
-[[gnu::used]] char* tirvaneTypedText() {
-    static char typed[typedTextBytes];
-    return typed;
-}
-
-[[gnu::used]] int tirvaneTypedTextBytes() {
-    return static_cast<int>(typedTextBytes);
-}
-
-// `typed` is the field's text as UTF-8; tolerancePercent 0 keeps the band, or 1, 2, 5, 10.
-[[gnu::used]] const char* tirvaneFindBands(const char* typed, int tolerancePercent) {
-    static std::string answer;
-    // Only a little past the longest value is looked at, however long the text.
+// `typed` is the field's text as UTF-8; toleranceChoice indexes tirvaneToleranceChoices.
+[[gnu::used]] const char* tirvaneFind(const char* typed, int toleranceChoice) {
+    // Only one byte past the longest text read is looked at, however long the text, so
+    // a longer one is refused, never read as the value its first bytes spell.
     std::size_t length = 0;
-    while (typed != nullptr && length <= longestTypedValue && typed[length] != '\0') {
+    while (typed != nullptr && length <= longestTypedText && typed[length] != '\0') {
         ++length;
     }
-    answer =
-        finderAnswerJson(std::string_view(typed == nullptr ? "" : typed, length), tolerancePercent);
-    return answer.c_str();
+    lastFinding =
+        findValue(std::string_view(typed == nullptr ? "" : typed, length), toleranceChoice);
+    return keptText(answerJson(finderAnswer(lastFinding)));
 }
 
-// type 0 CR, 1 MFR; band1 to band5 the menu items as the answer's "items" gives them.
-[[gnu::used]] const char* tirvanePointerSteps(int type, int band1, int band2, int band3, int band4,
-                                              int band5) {
-    static std::string steps;
-    steps = pointerStepsJson(type, {band1, band2, band3, band4, band5});
-    return steps.c_str();
+[[gnu::used]] const char* tirvaneToleranceChoices() {
+    return keptText(textListJson(toleranceChoices()));
+}
+
+// type 0 CR, 1 MFR.
+[[gnu::used]] void tirvaneShowFound(int type) {
+    if (type != static_cast<int>(ResistorType::CR) && type != static_cast<int>(ResistorType::MFR)) {
+        return;
+    }
+    const std::optional<BandItems> bands =
+        bandsToShow(lastFinding, static_cast<ResistorType>(type));
+    if (bands) {
+        playPointerSteps(stepsToShow(*bands));
+    }
 }
 }

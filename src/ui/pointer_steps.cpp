@@ -41,11 +41,11 @@ std::vector<PointerStep> stepsToShow(const BandItems& target) {
     addClick(steps, middle(typeButtonBox(target.type)));
     for (int band = 1; band <= BandCount; ++band) {
         const int item = target.items[static_cast<std::size_t>(band)];
-        const MenuLayout* layout = menuLayoutFor(band, target.type);
-        if (item == 0 || layout == nullptr) {
+        if (item == 0 || !bandTakesPart(band, target.type)) {
             continue;
         }
-        if (item < 0 || item > layout->itemCount) {
+        const MenuLayout* layout = menuLayoutFor(band, target.type);
+        if (layout == nullptr || item < 0 || item > layout->itemCount) {
             return {};
         }
         addClick(steps, middle(swatchBox(band)));

@@ -11,6 +11,6 @@
 // Every click comes as two frames, the pointer moved onto the control and then pressed
 // there, so a press never lands on a place the program has not polled yet; on a menu item
 // the first frame is also the hover that makes it the band's selection. Band items of 0
-// are left as they are, and so is band 4 in CR, which has no menu there. Items outside a
+// are left as they are, and so is band 4 in CR, which takes no part there. Items outside a
 // band's menu give no steps at all.
 [[nodiscard]] std::vector<PointerStep> stepsToShow(const BandItems& target);

@@ -9,6 +9,6 @@
 // For example "CR: yellow, violet, red, gold: 4.7 kΩ ± 5 %".
 extern std::string resistorWords;
 
-// Rebuilds resistorWords from the committed bands and from readoutText, so it runs
-// after composeReadout.
+// Rebuilds resistorWords from the committed bands and from the numbers the readout
+// draws, so it runs after composeValue.
 void describeResistor();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/e_series.h"
-#include "model/value_finder.h"
+#include "model/typed_value.h"
 
 namespace {
 

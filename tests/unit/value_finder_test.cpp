@@ -12,9 +12,11 @@
 
 #include "model/band_tables.h"
 #include "model/resistance_value.h"
+#include "model/typed_value.h"
 #include "model/value_finder.h"
 #include "ui/click_handling.h"
 #include "ui/readout.h"
+#include "ui/value_words.h"
 
 namespace {
 
@@ -64,13 +66,13 @@ TEST(ValueFinder, EveryCombinationReadsBackFromItsReadoutText) {
 
             const TypedValue read = readTypedValue(text);
             ASSERT_EQ(read.refusal, Refusal::None) << text;
-            const TypeAnswer answer = findBands(read.value, type);
+            const BandValuesAround answer = findBandValues(read.value, type);
             ASSERT_TRUE(answer.exact) << text;
             const BandItems bands = bandItems(type, *answer.exact, 0);
             for (int band = 1; band <= digitBands + 1; ++band) {
                 ASSERT_EQ(bands.items[band], items[band - 1]) << text << " band " << band;
             }
-            ASSERT_EQ(ohmsText(shownResistance(*answer.exact)), text);
+            ASSERT_EQ(ohmsWords(bandOhms(*answer.exact)), text);
 
             more = false;
             for (int band = digitBands + 1; band >= 1 && !more; --band) {
@@ -89,7 +91,7 @@ TEST(ValueFinder, EveryCombinationReadsBackFromItsReadoutText) {
 struct TypedCase {
     const char* name;
     std::string text;
-    const char* refusal;  // "" for a value read
+    Refusal refusal;
     // Where read: the exact bands in CR and in MFR, all 0 where the type cannot show it.
     std::array<int, 4> cr = {};
     std::array<int, 4> mfr = {};
@@ -104,12 +106,12 @@ class TypedForms : public ::testing::TestWithParam<TypedCase> {};
 TEST_P(TypedForms, ReadAsTheBandsOrRefusedWithTheReason) {
     const TypedCase& c = GetParam();
     const TypedValue read = readTypedValue(c.text);
-    EXPECT_STREQ(refusalMessage(read.refusal), c.refusal);
+    EXPECT_EQ(read.refusal, c.refusal);
     if (read.refusal != Refusal::None) {
         return;
     }
     for (const auto& [type, expected] : {std::pair{CR, c.cr}, std::pair{MFR, c.mfr}}) {
-        const TypeAnswer answer = findBands(read.value, type);
+        const BandValuesAround answer = findBandValues(read.value, type);
         const std::array<int, 4> found =
             answer.exact ? valueItems(bandItems(type, *answer.exact, 0)) : std::array<int, 4>{};
         EXPECT_EQ(found, expected) << (type == CR ? "CR" : "MFR");
@@ -128,77 +130,69 @@ const std::array<int, 4> none = {};
 INSTANTIATE_TEST_SUITE_P(
     Accepted, TypedForms,
     ::testing::Values(
-        TypedCase{"LetterAsPoint", "4k7", "", fourK7Cr, fourK7Mfr},
-        TypedCase{"UpperCaseK", "4K7", "", fourK7Cr, fourK7Mfr},
-        TypedCase{"PointThenPrefix", "4.7k", "", fourK7Cr, fourK7Mfr},
-        TypedCase{"CommaWithOhmSign", "4,7 k" + ohmSign, "", fourK7Cr, fourK7Mfr},
-        TypedCase{"CommaWithOmega", "4,7 k" + omega, "", fourK7Cr, fourK7Mfr},
-        TypedCase{"PlainOhms", "4700", "", fourK7Cr, fourK7Mfr},
-        TypedCase{"Exponent", "4.7e3", "", fourK7Cr, fourK7Mfr},
-        TypedCase{"SignedExponent", "47000E-1", "", fourK7Cr, fourK7Mfr},
-        TypedCase{"WordsAndSpaces", "  4.7 K Ohms ", "", fourK7Cr, fourK7Mfr},
-        TypedCase{"NoBreakSpaces", "4.7\xC2\xA0k\xE2\x80\xAF" + ohmSign, "", fourK7Cr, fourK7Mfr},
-        TypedCase{"LeadingZerosPastEighteenDigits", "000000000000000000000004k7", "", fourK7Cr,
+        TypedCase{"LetterAsPoint", "4k7", Refusal::None, fourK7Cr, fourK7Mfr},
+        TypedCase{"UpperCaseK", "4K7", Refusal::None, fourK7Cr, fourK7Mfr},
+        TypedCase{"PointThenPrefix", "4.7k", Refusal::None, fourK7Cr, fourK7Mfr},
+        TypedCase{"CommaWithOhmSign", "4,7 k" + ohmSign, Refusal::None, fourK7Cr, fourK7Mfr},
+        TypedCase{"CommaWithOmega", "4,7 k" + omega, Refusal::None, fourK7Cr, fourK7Mfr},
+        TypedCase{"PlainOhms", "4700", Refusal::None, fourK7Cr, fourK7Mfr},
+        TypedCase{"Exponent", "4.7e3", Refusal::None, fourK7Cr, fourK7Mfr},
+        TypedCase{"SignedExponent", "47000E-1", Refusal::None, fourK7Cr, fourK7Mfr},
+        TypedCase{"WordsAndSpaces", "  4.7 K Ohms ", Refusal::None, fourK7Cr, fourK7Mfr},
+        TypedCase{"NoBreakSpaces", "4.7\xC2\xA0k\xE2\x80\xAF" + ohmSign, Refusal::None, fourK7Cr,
                   fourK7Mfr},
-        TypedCase{"TrailingR", "470R", "", {5, 8, 2, 0}, {5, 8, 1, 1}},
-        TypedCase{"LeadingR", "R47", "", {5, 8, 9, 0}, none},
-        TypedCase{"ZeroThenR", "0R22", "", {3, 3, 9, 0}, none},
-        TypedCase{"LowerCaseR", "4r7", "", {5, 8, 8, 0}, {5, 8, 1, 9}},
-        TypedCase{"OhmSignAsPoint", "4" + omega + "7", "", {5, 8, 8, 0}, {5, 8, 1, 9}},
-        TypedCase{"MegaAsPoint", "2M2", "", {3, 3, 6, 0}, {3, 3, 1, 5}},
-        TypedCase{"Mega", "1 M" + ohmSign, "", {2, 1, 6, 0}, {2, 1, 1, 5}},
-        TypedCase{"Giga", "0.5G", "", none, {6, 1, 1, 7}},
-        TypedCase{"OhmWord", "10 ohm", "", {2, 1, 1, 0}, {2, 1, 1, 8}},
-        TypedCase{"ZeroBeforeCommaIsNoThousands", "0,470", "", {5, 8, 9, 0}, none},
-        TypedCase{"CommaBeforeFourDigits", "4,7000 k", "", fourK7Cr, fourK7Mfr},
-        TypedCase{"Smallest", "0.1", "", {2, 1, 9, 0}, none},
-        TypedCase{"Largest", "999M", "", none, {10, 10, 10, 7}},
-        TypedCase{"DigitPastTheEighteenthIsNotDropped", "4.70000000000000000001k", "", none,
-                  none}));
+        TypedCase{"LeadingZerosPastEighteenDigits", "000000000000000000000004k7", Refusal::None,
+                  fourK7Cr, fourK7Mfr},
+        TypedCase{"TrailingR", "470R", Refusal::None, {5, 8, 2, 0}, {5, 8, 1, 1}},
+        TypedCase{"LeadingR", "R47", Refusal::None, {5, 8, 9, 0}, none},
+        TypedCase{"ZeroThenR", "0R22", Refusal::None, {3, 3, 9, 0}, none},
+        TypedCase{"LowerCaseR", "4r7", Refusal::None, {5, 8, 8, 0}, {5, 8, 1, 9}},
+        TypedCase{"OhmSignAsPoint", "4" + omega + "7", Refusal::None, {5, 8, 8, 0}, {5, 8, 1, 9}},
+        TypedCase{"MegaAsPoint", "2M2", Refusal::None, {3, 3, 6, 0}, {3, 3, 1, 5}},
+        TypedCase{"Mega", "1 M" + ohmSign, Refusal::None, {2, 1, 6, 0}, {2, 1, 1, 5}},
+        TypedCase{"Giga", "0.5G", Refusal::None, none, {6, 1, 1, 7}},
+        TypedCase{"OhmWord", "10 ohm", Refusal::None, {2, 1, 1, 0}, {2, 1, 1, 8}},
+        TypedCase{"ZeroBeforeCommaIsNoThousands", "0,470", Refusal::None, {5, 8, 9, 0}, none},
+        TypedCase{"CommaBeforeFourDigits", "4,7000 k", Refusal::None, fourK7Cr, fourK7Mfr},
+        TypedCase{"Smallest", "0.1", Refusal::None, {2, 1, 9, 0}, none},
+        TypedCase{"SpacesAroundPastTheLongestValue", "4k7" + std::string(62, ' '), Refusal::None,
+                  fourK7Cr, fourK7Mfr},
+        TypedCase{"Largest", "999M", Refusal::None, none, {10, 10, 10, 7}},
+        TypedCase{"DigitPastTheEighteenthIsNotDropped", "4.70000000000000000001k", Refusal::None,
+                  none, none}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, TypedForms,
     ::testing::Values(
-        TypedCase{"Empty", "", "Type a value, for example 4k7 or 4.7 kΩ."},
-        TypedCase{"OnlySpaces", "   ", "Type a value, for example 4k7 or 4.7 kΩ."},
-        TypedCase{"TooLong", std::string(65, '1'), "That is too long for a value."},
-        TypedCase{"Letters", "abc", "That is not a value: write it like 4k7, 4.7 kΩ, 4700 or R47."},
-        TypedCase{"UnitAlone", ohmSign,
-                  "That is not a value: write it like 4k7, 4.7 kΩ, 4700 or R47."},
-        TypedCase{"SpaceInsideTheNumber", "47 00",
-                  "That is not a value: write it like 4k7, 4.7 kΩ, 4700 or R47."},
-        TypedCase{"BrokenUtf8", "47\xCE",
-                  "That is not a value: write it like 4k7, 4.7 kΩ, 4700 or R47."},
-        TypedCase{"Negative", " -4k7", "A resistance cannot be negative."},
+        TypedCase{"Empty", "", Refusal::Empty}, TypedCase{"OnlySpaces", "   ", Refusal::Empty},
+        TypedCase{"TooLong", std::string(65, '1'), Refusal::TooLong},
+        TypedCase{"TooLongWithTheSpacesAroundIt", "4k7" + std::string(254, ' '), Refusal::TooLong},
+        TypedCase{"Letters", "abc", Refusal::NotAValue},
+        TypedCase{"UnitAlone", ohmSign, Refusal::NotAValue},
+        TypedCase{"SpaceInsideTheNumber", "47 00", Refusal::NotAValue},
+        TypedCase{"BrokenUtf8", "47\xCE", Refusal::NotAValue},
+        TypedCase{"Negative", " -4k7", Refusal::Negative},
         TypedCase{"MinusSign",
                   "\xE2\x88\x92"
                   "4k7",
-                  "A resistance cannot be negative."},
-        TypedCase{"Zero", "0", "A resistance of zero has no colour code to find."},
-        TypedCase{"ZeroWithUnit", "0.00k", "A resistance of zero has no colour code to find."},
-        TypedCase{"MilliOrMegaAsPoint", "4m7",
-                  "A lower-case m could mean milli or mega: write M for mega."},
-        TypedCase{"MilliOrMegaPrefix", "1 m" + ohmSign,
-                  "A lower-case m could mean milli or mega: write M for mega."},
-        TypedCase{"MilliOrMegaWord", "4.7 mohm",
-                  "A lower-case m could mean milli or mega: write M for mega."},
-        TypedCase{"TwoPoints", "4.7.1", "There is more than one decimal mark."},
-        TypedCase{"ThousandsSeparators", "1,000,000", "There is more than one decimal mark."},
-        TypedCase{"LetterThenPoint", "4k7.1", "There is more than one decimal mark."},
-        TypedCase{"PointThenLetter", "4.7k7", "There is more than one decimal mark."},
-        TypedCase{"TextAfterTheUnit", "4.7k" + ohmSign + "x", "There is text after the unit."},
-        TypedCase{"SecondPrefix", "4k7 k", "There is text after the unit."},
-        TypedCase{"OhmSignTwice", "470R " + ohmSign, "There is text after the unit."},
-        TypedCase{"DigitAfterPrefix", "4.7 k 7", "There is text after the unit."},
-        TypedCase{"CommaThousandsOrDecimals", "4,700 k" + ohmSign,
-                  "A comma before three digits could mark thousands or decimals: leave it out, "
-                  "or use a point."},
-        TypedCase{"BelowTheRange", "0.0999", "The smallest value the bands show is 0.1 Ω."},
-        TypedCase{"BelowTheRangeByExponent", "1e-99999999999",
-                  "The smallest value the bands show is 0.1 Ω."},
-        TypedCase{"AboveTheRange", "999.1M", "The largest value the bands show is 999 MΩ."},
-        TypedCase{"AboveTheRangeByExponent", "1e99999999999",
-                  "The largest value the bands show is 999 MΩ."}));
+                  Refusal::Negative},
+        TypedCase{"Zero", "0", Refusal::Zero}, TypedCase{"ZeroWithUnit", "0.00k", Refusal::Zero},
+        TypedCase{"MilliOrMegaAsPoint", "4m7", Refusal::MilliOrMega},
+        TypedCase{"MilliOrMegaPrefix", "1 m" + ohmSign, Refusal::MilliOrMega},
+        TypedCase{"MilliOrMegaWord", "4.7 mohm", Refusal::MilliOrMega},
+        TypedCase{"TwoPoints", "4.7.1", Refusal::TwoDecimalMarks},
+        TypedCase{"ThousandsSeparators", "1,000,000", Refusal::CommaOrThousands},
+        TypedCase{"LetterThenPoint", "4k7.1", Refusal::TwoDecimalMarks},
+        TypedCase{"PointThenLetter", "4.7k7", Refusal::TwoDecimalMarks},
+        TypedCase{"TextAfterTheUnit", "4.7k" + ohmSign + "x", Refusal::TextAfterUnit},
+        TypedCase{"SecondPrefix", "4k7 k", Refusal::TextAfterUnit},
+        TypedCase{"OhmSignTwice", "470R " + ohmSign, Refusal::TextAfterUnit},
+        TypedCase{"DigitAfterPrefix", "4.7 k 7", Refusal::TextAfterUnit},
+        TypedCase{"CommaThousandsOrDecimals", "4,700 k" + ohmSign, Refusal::CommaOrThousands},
+        TypedCase{"BelowTheRange", "0.0999", Refusal::TooSmall},
+        TypedCase{"BelowTheRangeByExponent", "1e-99999999999", Refusal::TooSmall},
+        TypedCase{"AboveTheRange", "999.1M", Refusal::TooLarge},
+        TypedCase{"AboveTheRangeByExponent", "1e99999999999", Refusal::TooLarge}));
 
 // ---- Nearest values --------------------------------------------------------------------
 
@@ -220,9 +214,9 @@ class NearestShown : public ::testing::TestWithParam<NearCase> {};
 TEST_P(NearestShown, BracketTheValue) {
     const NearCase& c = GetParam();
     const DecimalValue value = typed(c.text);
-    const TypeAnswer answer = findBands(value, c.type);
+    const BandValuesAround answer = findBandValues(value, c.type);
     EXPECT_FALSE(answer.exact);
-    const auto pairOf = [](const std::optional<ShownValue>& shown) {
+    const auto pairOf = [](const std::optional<BandValue>& shown) {
         return shown ? std::optional(std::pair{shown->digits, shown->multiplierPower})
                      : std::nullopt;
     };
@@ -246,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{48, 2}},
                  false},
         NearCase{"AboveCrossesADecade", "99.5", CR, {{99, 0}}, {{10, 1}}, true},
-        NearCase{"JustAboveAShownValue", "4.7000001k", MFR, {{470, 1}}, {{471, 1}}, false},
+        NearCase{"JustAboveABandValue", "4.7000001k", MFR, {{470, 1}}, {{471, 1}}, false},
         NearCase{"NearTheBottom", "0.105", CR, {{10, -2}}, {{11, -2}}, true},
         NearCase{"BelowMfrsSmallest", "0.5", MFR, std::nullopt, {{100, -2}}, false},
         NearCase{"AboveCrsLargest", "500M", CR, {{99, 6}}, std::nullopt, false},

@@ -17,9 +17,10 @@
 #include "e2e/composition.h"
 #include "model/band_tables.h"
 #include "model/value_finder.h"
-#include "shell/finder_answers.h"
+#include "shell/answer_json.h"
 #include "ui/band_painting.h"
 #include "ui/colour_menus.h"
+#include "ui/finder_words.h"
 #include "ui/pointer_steps.h"
 #include "ui/resistor_picture.h"
 #include "ui/resistor_words.h"
@@ -39,7 +40,7 @@ enum class Do {
     Keys,   // press and release each key in `keys`, none of which may end the program
     Wheel,  // the pointer to (x, y), then wheel steps both ways
     End,    // press and release `keys`: the program ends with the closing wipe
-    Find,   // the finder asked for keys[0] at tolerance keys[1] (per cent, 0 keeps the band)
+    Find,   // the finder asked for keys[0] with keys[1] chosen in its tolerance field
     Show,   // the finder's show button for type keys[0], which must bring `target`
     Type,   // each key in `keys` typed into the finder's field: none reaches the tool
     Audit,  // the page as it stands scanned for accessibility: no violation
@@ -58,10 +59,21 @@ struct Step {
     Edge edge = Edge::Middle;
     // What the finder's show button must put on the resistor.
     BandItems target = {};
+    // The tolerance item the finder's choice stands for; 0 keeps the band.
+    int toleranceItem = 0;
 };
 
+// The tolerance in per cent, 0 to keep the band; the step chooses it in the field by its
+// text, as a user would.
 Step find(const char* typed, int tolerancePercent) {
-    return {Do::Find, -1, -1, {typed, std::to_string(tolerancePercent)}};
+    Step step{Do::Find, -1, -1, {typed}};
+    for (int item = 1; item <= ToleranceItems; ++item) {
+        if (std::to_string(tolerancePercent) == toleranceText[static_cast<std::size_t>(item)]) {
+            step.toleranceItem = item;
+        }
+    }
+    step.keys.push_back(toleranceChoices()[static_cast<std::size_t>(step.toleranceItem)]);
+    return step;
 }
 Step show(ResistorType type, std::array<std::int32_t, BandCount + 1> items) {
     return {Do::Show,     -1,
@@ -352,15 +364,16 @@ int main(int argc, char** argv) {
             // The words stay those of the last frame through the wipe, until the end.
             describeResistor();
             const char* edges[] = {"middle", "start", "end"};
-            json +=
-                "], \"edge\": \"" + std::string(edges[static_cast<int>(step.edge)]) +
-                "\", \"frames\": \"" + file + "\", \"count\": " + std::to_string(frames.size()) +
-                ", \"words\": \"" + (step.what == Do::End ? "" : resistorWords) + "\"" +
-                // The program's own answer, which the page must show as it stands.
-                (step.what == Do::Find
-                     ? ", \"answer\": " + finderAnswerJson(step.keys[0], std::stoi(step.keys[1]))
-                     : std::string()) +
-                "}" + (s + 1 < steps.size() ? ",\n" : "\n");
+            json += "], \"edge\": \"" + std::string(edges[static_cast<int>(step.edge)]) +
+                    "\", \"frames\": \"" + file +
+                    "\", \"count\": " + std::to_string(frames.size()) + ", \"words\": \"" +
+                    (step.what == Do::End ? "" : resistorWords) + "\"" +
+                    // The program's own answer, which the page must show as it stands.
+                    (step.what == Do::Find
+                         ? ", \"answer\": " +
+                               answerJson(finderAnswer(findValue(step.keys[0], step.toleranceItem)))
+                         : std::string()) +
+                    "}" + (s + 1 < steps.size() ? ",\n" : "\n");
         }
         json += std::string("  ]}") + (c + 1 < all.size() ? ",\n" : "\n");
     }

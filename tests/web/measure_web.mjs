@@ -40,7 +40,8 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // ---- Download size: what a browser fetches to run the tool, raw and as gzip at its best
 // level would serve it (a static host that keeps .gz copies beside the files). The
 // pictures are gzip already, so a host that compresses gains nothing on them.
-const toolFiles = ['index.html', 'tirvane.js', 'tirvane.wasm', 'tirvane.pictures'];
+const toolFiles = ['index.html', 'start.js', 'tirvane.js', 'tirvane.wasm', 'tirvane.pictures',
+  'finder.js'];
 
 function sizes() {
   let raw = 0;

@@ -400,28 +400,34 @@ async function perform(page, step, origin, context, emulation) {
 }
 
 // The finder shows the program's answer as it stands: a refusal's message under the
-// field, or every line of it, with a named chip for each band.
+// field, or every heading, line and option of it, with a named chip for each band, and a
+// show button enabled for each type that has bands to show.
 async function checkFinder(page, answer) {
   const shown = await page.evaluate(() => ({
     message: document.getElementById('finder-message').textContent,
     invalid: document.getElementById('finder-value').getAttribute('aria-invalid'),
     result: document.getElementById('finder-result').innerText,
     chips: [...document.querySelectorAll('#finder-result .chips li')].map((item) => item.innerText),
+    showable: ['cr', 'mfr'].map((type) => !document.getElementById(`finder-show-${type}`).disabled),
   }));
-  if (!answer.ok) {
-    if (shown.message !== answer.message || shown.invalid !== 'true' || shown.result !== '') {
+  if (answer.refusal !== undefined) {
+    if (shown.message !== answer.refusal || shown.invalid !== 'true' || shown.result !== '') {
       throw new Failure(`the finder says "${shown.message}" (invalid: ${shown.invalid}) and ` +
-        `shows "${shown.result}", not "${answer.message}" alone`);
+        `shows "${shown.result}", not "${answer.refusal}" alone`);
     }
     return;
   }
-  const lines = [...answer.types.flatMap((type) => type.lines), ...answer.series.lines];
-  const missing = lines.filter((line) => !shown.result.includes(line));
-  const bands = answer.types.flatMap((type) => type.shown.flatMap((option) => option.bands));
+  const texts = [...answer.types.flatMap((type) => [type.heading, ...type.lines,
+    ...type.options.map((option) => option.label)]), answer.series.heading, ...answer.series.lines];
+  const missing = texts.filter((text) => !shown.result.includes(text));
+  const bands = answer.types.flatMap((type) => type.options.flatMap((option) => option.bands));
   const unnamed = bands.filter((band, index) => !(shown.chips[index] ?? '').includes(band.name));
-  if (shown.message || missing.length || unnamed.length || shown.chips.length !== bands.length) {
+  const showable = answer.types.map((type) => type.showable);
+  if (shown.message || missing.length || unnamed.length || shown.chips.length !== bands.length ||
+      showable.some((able, type) => able !== shown.showable[type])) {
     throw new Failure(`the finder shows "${shown.result}" with message "${shown.message}"; ` +
-      `missing lines: ${JSON.stringify(missing)}; chips ${JSON.stringify(shown.chips)}`);
+      `missing: ${JSON.stringify(missing)}; chips ${JSON.stringify(shown.chips)}; show buttons ` +
+      `enabled ${JSON.stringify(shown.showable)}, not ${JSON.stringify(showable)}`);
   }
 }
 

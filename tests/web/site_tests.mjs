@@ -21,7 +21,8 @@ if (!siteFolder || !framesFolder) {
 const projectRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const subPath = '/tools/tirvane/';
 const elsewhere = '/elsewhere/';  // a page of the same host that the site's worker does not serve
-const programFiles = ['tirvane.js', 'tirvane.wasm', 'tirvane.pictures'];
+// Every file the page asks for under the build's version: its scripts and the program.
+const versionedFiles = ['start.js', 'tirvane.js', 'tirvane.wasm', 'tirvane.pictures', 'finder.js'];
 const cases = JSON.parse(fs.readFileSync(path.join(framesFolder, 'cases.json'), 'utf8'));
 const startStep = cases.map((c) => c.steps[0]).find((step) => step.do === 'load');
 const startFrame = fs.readFileSync(path.join(framesFolder, startStep.frames));
@@ -176,7 +177,7 @@ async function rebuilt({ context, url, network, roots, rebuiltFolder }) {
   }));
   if (marks.js !== rebuiltMark) throw new Failure(`${what} ran the old build's tirvane.js`);
   if (marks.wasm !== 1) throw new Failure(`${what} ran the old build's tirvane.wasm`);
-  for (const name of programFiles) {
+  for (const name of versionedFiles) {
     const asked = seen.requested.filter((entry) => new URL(entry).pathname === subPath + name)
       .map((entry) => new URL(entry).searchParams.get('v'));
     if (asked.length !== 1 || asked[0] !== newVersion) {

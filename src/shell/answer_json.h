@@ -1,0 +1,17 @@
+// The finder's answer and the tolerance choices as the JSON the page reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/finder_words.h"
+
+//   {"refusal":"..."} for a refused value or tolerance, otherwise
+//   {"types":[{"heading":"CR","lines":[...],"options":[{"label":"4.7 kΩ",
+//      "bands":[{"name":"yellow","colour":"#fcd11c","meaning":"4"},...]}],
+//      "showable":true},{"heading":"MFR",...}],
+//    "series":{"heading":"E-series","lines":[...]}}
+[[nodiscard]] std::string answerJson(const FinderAnswer& answer);
+
+// ["keep the band","1 %",...]
+[[nodiscard]] std::string textListJson(const std::vector<std::string>& texts);
