@@ -17,6 +17,7 @@
 #include "e2e/composition.h"
 #include "model/band_tables.h"
 #include "model/value_finder.h"
+#include "shell/answer_json.h"
 #include "ui/band_painting.h"
 #include "ui/colour_menus.h"
 #include "ui/pointer_steps.h"
