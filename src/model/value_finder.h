@@ -57,7 +57,7 @@ enum class Side { Exact, Below, Above };
 
 struct BandOption {
     Side side;
-    bool nearest;  // the one the tool is shown
+    bool nearest;  // the one the show button puts on the tool
     BandValue value;
     BandItems items;
 };

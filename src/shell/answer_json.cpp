@@ -70,3 +70,7 @@ std::string answerJson(const FinderAnswer& answer) {
            ",\"series\":{\"heading\":" + quoted(answer.series.heading) +
            ",\"lines\":" + textListJson(answer.series.lines) + "}}";
 }
+
+std::string finderAnswerJson(std::string_view typed, int toleranceChoice) {
+    return answerJson(finderAnswer(findValue(typed, toleranceChoice)));
+}

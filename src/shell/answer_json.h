@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/finder_words.h"
@@ -12,6 +13,9 @@
 //      "showable":true},{"heading":"MFR",...}],
 //    "series":{"heading":"E-series","lines":[...]}}
 [[nodiscard]] std::string answerJson(const FinderAnswer& answer);
+
+// The whole way from typed text to the answer's JSON, for whoever needs no more than it.
+[[nodiscard]] std::string finderAnswerJson(std::string_view typed, int toleranceChoice);
 
 // ["keep the band","1 %",...]
 [[nodiscard]] std::string textListJson(const std::vector<std::string>& texts);

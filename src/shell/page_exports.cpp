@@ -54,7 +54,9 @@ extern "C" {
     const std::optional<BandItems> bands =
         bandsToShow(lastFinding, static_cast<ResistorType>(type));
     if (bands) {
+#if defined(__EMSCRIPTEN__)  // the code checks also read this file in a native build
         playPointerSteps(stepsToShow(*bands));
+#endif
     }
 }
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "model/resistance_value.h"
 #include "ui/value_words.h"
@@ -91,40 +92,47 @@ std::string colourWords(const std::vector<BandWords>& bands) {
     return words;
 }
 
+// "CR shows 4.7 kΩ exactly: yellow, violet, red, gold."
+std::string exactLine(const std::string& type, const std::string& value,
+                      const std::string& colours) {
+    return type + " shows " + value + " exactly: " + colours + ".";
+}
+
+// "Below: 4.7 kΩ, yellow, violet, red."
+std::string sideLine(Side side, const std::string& value, const std::string& colours) {
+    return (side == Side::Below ? "Below: " : "Above: ") + value + ", " + colours + ".";
+}
+
+// "CR cannot show 4.75 kΩ exactly; 4.8 kΩ is the nearest it can." With one side only,
+// the nearest is the type's smallest or largest value.
+std::string cannotShowLine(const std::string& type, const std::string& typedWords,
+                           const std::string& value, const TypeFinding& finding, Side side) {
+    const char* end = finding.options.size() > 1 ? ""
+                      : side == Side::Above      ? ", its smallest value,"
+                                                 : ", its largest value,";
+    return type + " cannot show " + typedWords + " exactly; " + value + end +
+           " is the nearest it can.";
+}
+
 TypeWords typeAnswer(const TypeFinding& finding, const std::string& typedWords) {
     const std::string type = typeWords(finding.type);
     TypeWords words{type, {}, {}, false};
-    std::string nearestLine;
     for (const BandOption& option : finding.options) {
         const std::string value = ohmsWords(bandOhms(option.value));
         OptionWords optionWords{value, bandWords(option.items)};
         const std::string colours = colourWords(optionWords.bands);
-        switch (option.side) {
-            case Side::Exact:
-                words.lines.push_back(type + " shows " + value + " exactly: " + colours + ".");
-                break;
-            case Side::Below:
-                optionWords.label = "below: " + value;
-                words.lines.push_back("Below: " + value + ", " + colours + ".");
-                break;
-            case Side::Above:
-                optionWords.label = "above: " + value;
-                words.lines.push_back("Above: " + value + ", " + colours + ".");
-                break;
-        }
-        if (option.nearest && option.side != Side::Exact) {
-            // With one side only, the nearest is the type's smallest or largest value.
-            const char* end = finding.options.size() > 1   ? ""
-                              : option.side == Side::Above ? ", its smallest value,"
-                                                           : ", its largest value,";
-            nearestLine = type + " cannot show " + typedWords + " exactly; " + value + end +
-                          " is the nearest it can.";
+        if (option.side == Side::Exact) {
+            words.lines.push_back(exactLine(type, value, colours));
+        } else {
+            optionWords.label = (option.side == Side::Below ? "below: " : "above: ") + value;
+            words.lines.push_back(sideLine(option.side, value, colours));
+            if (option.nearest) {
+                words.lines.insert(words.lines.begin(),
+                                   cannotShowLine(type, typedWords, value, finding, option.side));
+            }
         }
         words.showable = words.showable || option.nearest;
         words.options.push_back(std::move(optionWords));
-    }
-    if (!nearestLine.empty()) {
-        words.lines.insert(words.lines.begin(), nearestLine);
     }
     return words;
 }
@@ -137,6 +145,13 @@ std::string errorWords(const NearestInSeries& nearest) {
     return size + (nearest.side == Side::Below ? " below" : " above");
 }
 
+// "Nearest in E24: 4.7 kΩ, exact."
+std::string nearestLine(const NearestInSeries& nearest) {
+    return std::string("Nearest in ") + seriesName(nearest.series) + ": " +
+           ohmsWords(toDouble(nearest.member)) + ", " +
+           (nearest.side == Side::Exact ? "exact" : errorWords(nearest)) + ".";
+}
+
 SeriesWords seriesAnswer(const Finding& finding, const std::string& typedWords) {
     std::vector<std::string> holding;
     for (const ESeries series : finding.holdingSeries) {
@@ -146,9 +161,7 @@ SeriesWords seriesAnswer(const Finding& finding, const std::string& typedWords) 
                       {typedWords + (holding.empty() ? " is in no E-series."
                                                      : " is in " + listWords(holding) + ".")}};
     for (const NearestInSeries& nearest : finding.nearestInSeries) {
-        words.lines.push_back(std::string("Nearest in ") + seriesName(nearest.series) + ": " +
-                              ohmsWords(toDouble(nearest.member)) + ", " +
-                              (nearest.side == Side::Exact ? "exact" : errorWords(nearest)) + ".");
+        words.lines.push_back(nearestLine(nearest));
     }
     return words;
 }

@@ -19,7 +19,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 json::Value answerFor(std::string_view typed, int toleranceChoice) {
-    return json::parse(answerJson(finderAnswer(findValue(typed, toleranceChoice))));
+    return json::parse(finderAnswerJson(typed, toleranceChoice));
 }
 
 struct Band {

@@ -209,16 +209,16 @@ void PrintTo(const NearCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class NearestShown : public ::testing::TestWithParam<NearCase> {};
+class NearestBandValues : public ::testing::TestWithParam<NearCase> {};
 
-TEST_P(NearestShown, BracketTheValue) {
+TEST_P(NearestBandValues, BracketTheValue) {
     const NearCase& c = GetParam();
     const DecimalValue value = typed(c.text);
     const BandValuesAround answer = findBandValues(value, c.type);
     EXPECT_FALSE(answer.exact);
-    const auto pairOf = [](const std::optional<BandValue>& shown) {
-        return shown ? std::optional(std::pair{shown->digits, shown->multiplierPower})
-                     : std::nullopt;
+    const auto pairOf = [](const std::optional<BandValue>& bandValue) {
+        return bandValue ? std::optional(std::pair{bandValue->digits, bandValue->multiplierPower})
+                         : std::nullopt;
     };
     EXPECT_EQ(pairOf(answer.below), c.below);
     EXPECT_EQ(pairOf(answer.above), c.above);
@@ -229,7 +229,7 @@ TEST_P(NearestShown, BracketTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, NearestShown,
+    Cases, NearestBandValues,
     ::testing::Values(
         NearCase{"HalfwayGoesUp", "4.75k", CR, {{47, 2}}, {{48, 2}}, true},
         NearCase{"BelowHalfway", "4.749999k", CR, {{47, 2}}, {{48, 2}}, false},
