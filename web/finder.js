@@ -43,13 +43,15 @@
     field.removeAttribute('aria-invalid');
     for (const button of showButtons) button.disabled = true;
   };
-  // The program's answer for the field's text, however long: the program reads only as
-  // far as a value can go.
+  // The program reads a text only as far as a value can go, and refuses a longer one as
+  // too long whatever follows; sending no more than this keeps a pasted page of text off
+  // the program's stack, and a text cut here is still far too long to be a value.
+  const longestSent = 1024;
   const ask = (typed, choice) => {
     const stack = Module.stackSave();
     try {
       return JSON.parse(Module.UTF8ToString(
-        Module._tirvaneFind(Module.allocateUTF8OnStack(typed), choice)));
+        Module._tirvaneFind(Module.allocateUTF8OnStack(typed.slice(0, longestSent)), choice)));
     } finally {
       Module.stackRestore(stack);
     }
