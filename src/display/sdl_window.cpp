@@ -28,10 +28,14 @@
 #include <thread>
 #include <vector>
 
-#include "display/display_scale.h"
 #include "display/input_state.h"
+#include "display/nearest_pixel.h"
 #include "display/pages.h"
+#include "display/presentation.h"
+#include "display/scale_signals.h"
 #include "display/screen.h"
+#include "display/window_placement.h"
+#include "display/xsettings.h"
 
 namespace {
 
