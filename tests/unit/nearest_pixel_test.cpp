@@ -1,4 +1,4 @@
-// Pointer positions in a window of any size mapped back to the page pixel shown there.
+// Pointer positions in a window of any size mapped back to the page pixel presented there.
 #include "display/nearest_pixel.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST(NearestPixel, PointerPositionsMapToThePagePixelUnderTheCentre) {
         {639, 640, 640, 639},
         {-1, 640, 640, -1},
         {640, 640, 640, 640},
-        // 1.5: window pixels 0, 1, 2 show page pixel 0, an even mix of 0 and 1, then 1
+        // 1.5: window pixels 0, 1, 2 present page pixel 0, an even mix of 0 and 1, then 1
         {0, 960, 640, 0},
         {1, 960, 640, 1},
         {2, 960, 640, 1},
@@ -35,7 +35,7 @@ TEST(NearestPixel, PointerPositionsMapToThePagePixelUnderTheCentre) {
         {959, 960, 640, 639},
         {960, 960, 640, 640},
         {-1, 960, 640, -1},
-        // 1.25: pixels 0 to 4 show 0, a quarter of 0 and the rest of 1, half 1 and 2, ...
+        // 1.25: pixels 0 to 4 present 0, a quarter of 0 and the rest of 1, half 1 and 2, ...
         {0, 800, 640, 0},
         {1, 800, 640, 1},
         {2, 800, 640, 2},
@@ -50,7 +50,7 @@ TEST(NearestPixel, PointerPositionsMapToThePagePixelUnderTheCentre) {
 }
 
 // Every window pixel maps to a page pixel that covers at least half of it, in order, and
-// every page pixel is reached: a click anywhere on what shows a page pixel acts on it.
+// every page pixel is reached: a click anywhere on what presents a page pixel acts on it.
 TEST(NearestPixel, PointerMappingAgreesWithWhatEachWindowPixelShows) {
     for (const int window : {640, 667, 800, 960, 1067, 1120, 1280, 1600, 1920}) {
         SCOPED_TRACE(window);

@@ -83,7 +83,7 @@ TEST(PresentedRows, APresentationBetweenWholeFactorsAveragesThePixelsUnderEachWi
     };
     EXPECT_EQ(target, expected);
 
-    // Page row 1 alone is shown by window rows 1 and 2: row 1 mixes it with row 0.
+    // Page row 1 alone is presented by window rows 1 and 2: row 1 mixes it with row 0.
     EXPECT_EQ(presentedRows(1, 1, 2, 3).first, 1);
     EXPECT_EQ(presentedRows(1, 1, 2, 3).last, 2);
     target.fill(S);
@@ -131,16 +131,16 @@ TEST(PresentedRows, PresentedRowsCoverTheWindowRowsThatShowAPageBand) {
 // most one window pixel that mixes its two sides.
 TEST(PresentedRows, EveryEdgeIsAtMostOneWindowPixelWide) {
     Image page(PageWidth, 1, 0);
-    std::vector<Pixel> shown(1600);
+    std::vector<Pixel> presented(1600);
     for (const int width : {667, 800, 960, 1120, 1600}) {
         for (int edge = 1; edge < PageWidth; ++edge) {
             std::fill(page.row(0), page.row(0) + edge, 0x000000);
             std::fill(page.row(0) + edge, page.row(0) + PageWidth, 0xFFFFFF);
             copyPresentedRows(page, 0, 0, {width, 1},
-                              reinterpret_cast<unsigned char*>(shown.data()), 0);
-            const auto mixed = std::count_if(shown.begin(), shown.begin() + width, [](Pixel p) {
-                return p != 0x000000 && p != 0xFFFFFF;
-            });
+                              reinterpret_cast<unsigned char*>(presented.data()), 0);
+            const auto mixed =
+                std::count_if(presented.begin(), presented.begin() + width,
+                              [](Pixel p) { return p != 0x000000 && p != 0xFFFFFF; });
             ASSERT_LE(mixed, 1) << "edge at " << edge << ", width " << width;
         }
     }
