@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "display/bitmap_loader.h"
-#include "display/display_scale.h"
 #include "display/drawing.h"
 #include "display/flood_fill.h"
 #include "display/input_state.h"
 #include "display/lines.h"
+#include "display/presentation.h"
 #include "display/screen.h"
 #include "frame_plan.h"
 #include "model/band_tables.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "display/display_scale.h"
+#include "display/dpi_scale.h"
 #include "e2e/composition.h"
 #include "e2e/x_session.h"
 #include "model/band_tables.h"

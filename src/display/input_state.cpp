@@ -11,12 +11,39 @@
 // an open menu has followed the pointer to the item before the click commits it.
 #include "display/input_state.h"
 
+#include <deque>
+#include <string>
+#include <utility>
+
 #include "display/pages.h"
+
+namespace {
+
+struct MouseState {
+    int x = 0;
+    int y = 0;
+    int wheel = 0;
+    int buttons = 0;
+    // Presses no click poll has seen yet; a release leaves them here, so that a press
+    // and release between two polls still reads as held once.
+    int unseenPresses = 0;
+    // Where the first of them came: a tap acts where it was made, wherever the pointer
+    // has gone by the time the click poll reads it.
+    int pressX = 0;
+    int pressY = 0;
+    // That press came at a place no poll has reported to the program yet, so the next
+    // poll reports the place without it, as a move there before the press would be read.
+    bool pressAhead = false;
+    // Where the last poll that found the pointer inside saw it; -1 when it found it
+    // outside or the window inactive.
+    int polledX = -1;
+    int polledY = -1;
+    bool pointerInside = false;
+    bool windowActive = false;
+};
 
 MouseState mouseState;
 std::deque<std::string> keyQueue;
-
-namespace {
 
 void forgetButtons() {
     mouseState.buttons = 0;

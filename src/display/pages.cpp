@@ -22,7 +22,7 @@ std::array<Image, PageCount>& pages() {
 }
 int workPage = 0;
 int shownPage = 0;
-RowBand shownChanges;
+RowBand shownPageChanges;
 bool fullRepaintPending = true;
 void (*shownPageWatcher)() = nullptr;
 
@@ -32,14 +32,14 @@ void noteChangedRows(int page, int first, int last) {
     if (page != shownPage || last < first) {
         return;
     }
-    if (shownChanges.empty()) {
-        shownChanges = {first, last};
+    if (shownPageChanges.empty()) {
+        shownPageChanges = {first, last};
         if (shownPageWatcher != nullptr) {
             shownPageWatcher();
         }
     } else {
-        shownChanges.first = std::min(shownChanges.first, first);
-        shownChanges.last = std::max(shownChanges.last, last);
+        shownPageChanges.first = std::min(shownPageChanges.first, first);
+        shownPageChanges.last = std::max(shownPageChanges.last, last);
     }
 }
 
@@ -74,12 +74,12 @@ void markPageRows(int page, int first, int last) {
 }
 
 RowBand takeShownPageChanges() {
-    RowBand band = shownChanges;
+    RowBand band = shownPageChanges;
     if (fullRepaintPending) {
         band = {0, PageHeight - 1};
         fullRepaintPending = false;
     }
-    shownChanges = {};
+    shownPageChanges = {};
     return band;
 }
 

@@ -1,6 +1,7 @@
 // The window, input and timing operations the program builds on. The window
-// itself is served by the backend in sdl_window.cpp, the only file that talks to
-// SDL; everything here but openScreen and setTitle works without a window.
+// itself is served by a window backend, sdl_window.cpp on the desktop or
+// web_window.cpp in a browser; everything here but openScreen and setTitle works
+// without a window.
 #pragma once
 
 #include <mutex>

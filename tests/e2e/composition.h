@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "display/display_scale.h"
 #include "display/image.h"
+#include "display/presentation.h"
 
 // Loads the pictures once and returns to the start state: CR, start bands, no menu,
 // no input.

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/display_scale.h"
+#include "display/dpi_scale.h"
 #include "e2e/composition.h"
 #include "e2e/wipe_checks.h"
 #include "e2e/x_session.h"
