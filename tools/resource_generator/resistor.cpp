@@ -31,10 +31,6 @@ std::optional<Rgb> resistorAt(double x, double y, Pixel bodyColour) {
     return std::nullopt;
 }
 
-bool bandShows(ResistorType type, int band) {
-    return type == ResistorType::MFR || band != 4;
-}
-
 // Rows of the column at x that lie wholly inside the body, less the inset.
 bool inWindow(int x, int y) {
     double halfHeight = bodyHalfHeight(x);
@@ -79,7 +75,7 @@ void drawResistorPanel(Canvas& panel, ResistorType type, const Canvas& main) {
                 if (!bodyBandBox(band).contains(panelX + x, panelY + y)) {
                     continue;
                 }
-                if (bandShows(type, band) && inWindow(panelX + x, panelY + y)) {
+                if (bandTakesPart(band, type) && inWindow(panelX + x, panelY + y)) {
                     pixel = MaskColour;
                 } else if (inside == 0) {
                     // The band is painted here, so the background must cover it.
