@@ -29,6 +29,7 @@ public:
     static XSession& get();
     Display* display() const { return display_; }
     std::string displayName() const { return name_; }
+    int windowManagerPid() const { return openboxPid_; }
     // Ends the server; the next call to get() starts a fresh one.
     void stopServer();
     bool serverRunning() const;
