@@ -1,12 +1,15 @@
 // Input the program must survive: storms of every kind of mouse and key event, close
-// requests at awkward moments, keys meant for another window.
+// requests at awkward moments, keys meant for another window, keys sent while the
+// window manager still holds the clicks before them.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/composition.h"
@@ -193,6 +196,49 @@ TEST(InputStorm, LeavesTheProgramRunningItsPictureExactAndItsMemoryFlat) {
 #endif
     run.tapKey(XK_q);
     EXPECT_EQ(run.waitForExit(exitTimeout), 0);
+}
+
+TEST(InputOrder, AKeyNeverModifiesAClickTheWindowManagerStillHolds) {
+    ProgramRun run;
+    ASSERT_TRUE(run.waitForWindow()) << run.standardError();
+    Display* display = XSession::get().display();
+    const auto currentDesktop = [display] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        long desktop = -1;
+        if (XGetWindowProperty(display, DefaultRootWindow(display),
+                               XInternAtom(display, "_NET_CURRENT_DESKTOP", False), 0, 1, False,
+                               AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+            data != nullptr) {
+            desktop = *reinterpret_cast<long*>(data);
+            XFree(data);
+        }
+        return desktop;
+    };
+    const long desktop = currentDesktop();
+    // A busy window manager: the press waits in the server until it answers, and the
+    // wheel step after it with it.
+    const int windowManager = XSession::get().windowManagerPid();
+    kill(windowManager, SIGSTOP);
+    run.moveTo(320, 240);
+    run.pressButton(2, true);
+    run.pressButton(2, false);
+    run.pressButton(5, true);
+    run.pressButton(5, false);
+    std::thread answer([windowManager] {
+        std::this_thread::sleep_for(300ms);
+        kill(windowManager, SIGCONT);
+    });
+    run.pressKey(XK_Alt_L, true);
+    std::this_thread::sleep_for(stretched(500ms));
+    run.pressKey(XK_Alt_L, false);
+    answer.join();
+    std::this_thread::sleep_for(stretched(300ms));
+    EXPECT_EQ(currentDesktop(), desktop) << "Alt reached the wheel step sent before it";
+    EXPECT_TRUE(run.waitUntilActive()) << "Alt reached the middle click sent before it";
 }
 
 TEST(CloseRequests, DuringStartUpTheProgramStillRunsItsWipeAndEndsWithZero) {

@@ -185,6 +185,24 @@ bool pollUntil(std::chrono::milliseconds timeout, Done done) {
     }
 }
 
+// The window manager's click-to-focus binding grabs each press on a client synchronously,
+// which holds back every pointer event after it until the window manager has seen the
+// press; keys are not held. A key sent meanwhile would reach the server before those
+// pointer events and so act as their modifier: Alt with the wheel switches desktops, with
+// the middle button takes the focus away. Once another client can grab the pointer,
+// nothing is held any more.
+void waitUntilPointerIsFree(Display* display) {
+    pollUntil(std::chrono::seconds(5), [display] {
+        if (XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime) != GrabSuccess) {
+            return false;
+        }
+        XUngrabPointer(display, CurrentTime);
+        XSync(display, False);
+        return true;
+    });
+}
+
 }  // namespace
 
 // ---- XSession ----
@@ -581,6 +599,7 @@ void ProgramRun::instantClick(int x, int y, unsigned button) const {
 
 void ProgramRun::pressKey(unsigned long keysym, bool down) const {
     Display* display = XSession::get().display();
+    waitUntilPointerIsFree(display);
     XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, CurrentTime);
     XSync(display, False);
 }

@@ -29,6 +29,7 @@ public:
     static XSession& get();
     Display* display() const { return display_; }
     std::string displayName() const { return name_; }
+    int windowManagerPid() const { return openboxPid_; }
     // Ends the server; the next call to get() starts a fresh one.
     void stopServer();
     bool serverRunning() const;
@@ -93,6 +94,8 @@ public:
     bool clickShowing(int x, int y, const Image& whileDown,
                       std::chrono::milliseconds timeout = std::chrono::seconds(3)) const;
     void pressButton(unsigned button, bool down) const;
+    // A key goes out only once every pointer event sent before it has been delivered,
+    // so that it never acts as a modifier of an earlier click or wheel step.
     void tapKey(unsigned long keysym) const;
     void pressKey(unsigned long keysym, bool down) const;
     // Asks the window manager to close the window, as a click on its close button does.
