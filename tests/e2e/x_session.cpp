@@ -6,10 +6,13 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ipc.h>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,6 +206,101 @@ void waitUntilPointerIsFree(Display* display) {
     });
 }
 
+// Screenshots through memory shared with the server, which writes the pixels where the
+// harness reads them: no copy through the socket and no new buffer for each shot, as waits
+// take many a second. One segment serves every size; `usable` goes false for good when
+// the server cannot share it, and shots then come through the socket.
+struct SharedShots {
+    Display* display = nullptr;
+    XShmSegmentInfo segment{};
+    std::size_t bytes = 0;  // of the attached segment; 0 when there is none
+    XImage* image = nullptr;
+    bool usable = true;
+};
+SharedShots sharedShots;
+
+void dropSharedImage() {
+    if (sharedShots.image != nullptr) {
+        sharedShots.image->data = nullptr;  // the segment's, not Xlib's to free
+        XDestroyImage(sharedShots.image);
+        sharedShots.image = nullptr;
+    }
+}
+
+void detachSegment() {
+    if (sharedShots.bytes > 0) {
+        XShmDetach(sharedShots.display, &sharedShots.segment);
+        XSync(sharedShots.display, False);
+        shmdt(sharedShots.segment.shmaddr);
+        sharedShots.bytes = 0;
+    }
+}
+
+// A segment of at least `bytes`, attached on both sides; false if there can be none.
+bool attachSegment(std::size_t bytes) {
+    SharedShots& shared = sharedShots;
+    if (bytes <= shared.bytes) {
+        return true;
+    }
+    detachSegment();
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) {
+        return false;
+    }
+    void* address = shmat(id, nullptr, 0);
+    const bool mapped = address != reinterpret_cast<void*>(-1);
+    if (mapped) {
+        shared.segment.shmid = id;
+        shared.segment.shmaddr = static_cast<char*>(address);
+        shared.segment.readOnly = False;
+        XShmAttach(shared.display, &shared.segment);
+        XSync(shared.display, False);
+        shared.bytes = bytes;
+    }
+    // Gone once both sides have let go, even if the harness is killed.
+    shmctl(id, IPC_RMID, nullptr);
+    return mapped;
+}
+
+// An image of `width` x `height` in the shared segment, or nullptr.
+XImage* sharedImage(Display* display, int width, int height) {
+    SharedShots& shared = sharedShots;
+    if (shared.display != display) {
+        dropSharedImage();
+        detachSegment();
+        shared = {};
+        shared.display = display;
+        shared.usable = XShmQueryExtension(display) != False;
+    }
+    if (!shared.usable) {
+        return nullptr;
+    }
+    if (shared.image != nullptr && shared.image->width == width && shared.image->height == height) {
+        return shared.image;
+    }
+    dropSharedImage();
+    const int screen = DefaultScreen(display);
+    shared.image =
+        XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
+                        ZPixmap, nullptr, &shared.segment, width, height);
+    if (shared.image == nullptr ||
+        !attachSegment(static_cast<std::size_t>(shared.image->bytes_per_line) *
+                       static_cast<std::size_t>(height))) {
+        dropSharedImage();
+        shared.usable = false;
+        return nullptr;
+    }
+    shared.image->data = shared.segment.shmaddr;
+    return shared.image;
+}
+
+// Lets go of the shared segment before the display closes.
+void releaseSharedShots() {
+    dropSharedImage();
+    detachSegment();
+    sharedShots = {};
+}
+
 }  // namespace
 
 // ---- XSession ----
@@ -291,6 +389,7 @@ void XSession::start() {
 
 void XSession::stopServer() {
     if (display_ != nullptr) {
+        releaseSharedShots();
         XCloseDisplay(display_);
         display_ = nullptr;
     }
@@ -629,22 +728,42 @@ std::optional<Image> ProgramRun::screenshot(int scale) const {
 }
 
 std::optional<Image> ProgramRun::screenshot(int width, int height) const {
-    Display* display = XSession::get().display();
-    XImage* shot = XGetImage(display, window_, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (shot == nullptr) {
+    Image image(width, height, 0);
+    if (!takeScreenshot(image)) {
         return std::nullopt;
     }
-    Image image(width, height, 0);
+    return image;
+}
+
+// Fills `image` with the top-left pixels of the drawing area, its size; false when the
+// window is gone. A loop of its own rather than a copy and a mask: waits poll this many
+// times a second, and under a sanitizer a copy goes through its checks.
+bool ProgramRun::takeScreenshot(Image& image) const {
+    Display* display = XSession::get().display();
+    const int width = image.width();
+    const int height = image.height();
+    XImage* shot = sharedImage(display, width, height);
+    if (shot == nullptr || XShmGetImage(display, window_, shot, 0, 0, AllPlanes) == False) {
+        // A window that is gone fails both ways; one that only the shared way fails for
+        // (another depth, a server without it) has its shots come through the socket.
+        shot = XGetImage(display, window_, 0, 0, width, height, AllPlanes, ZPixmap);
+        if (shot == nullptr) {
+            return false;
+        }
+        if (sharedShots.image != nullptr) {
+            sharedShots.usable = false;
+        }
+    }
     const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
                         shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF &&
                         shot->byte_order == LSBFirst;
     for (int y = 0; y < height; ++y) {
         Pixel* row = image.row(y);
         if (direct) {
-            std::memcpy(row, shot->data + static_cast<std::ptrdiff_t>(y) * shot->bytes_per_line,
-                        width * sizeof(Pixel));
+            const auto* from = reinterpret_cast<const Pixel*>(
+                shot->data + static_cast<std::ptrdiff_t>(y) * shot->bytes_per_line);
             for (int x = 0; x < width; ++x) {
-                row[x] &= RgbBits;
+                row[x] = from[x] & RgbBits;
             }
         } else {
             for (int x = 0; x < width; ++x) {
@@ -652,26 +771,35 @@ std::optional<Image> ProgramRun::screenshot(int width, int height) const {
             }
         }
     }
-    XDestroyImage(shot);
-    return image;
+    if (shot != sharedShots.image) {
+        XDestroyImage(shot);
+    }
+    return true;
 }
 
+// One image serves every poll of a wait, handed to `last` at its end.
 bool ProgramRun::waitForShot(const std::function<bool(const Image&)>& shown,
                              std::chrono::milliseconds timeout, Image* last) const {
     const auto deadline = Clock::now() + stretched(timeout);
+    Image shot(PageWidth, PageHeight, 0);
+    bool taken = false;
+    bool accepted = false;
     for (;;) {
-        const auto shot = screenshot();
-        if (shot && last != nullptr) {
-            *last = *shot;
-        }
-        if (shot && shown(*shot)) {
-            return true;
+        const bool taking = takeScreenshot(shot);
+        taken = taken || taking;
+        if (taking && shown(shot)) {
+            accepted = true;
+            break;
         }
         if (Clock::now() >= deadline) {
-            return false;
+            break;
         }
         pause(10);
     }
+    if (last != nullptr && taken) {
+        *last = std::move(shot);
+    }
+    return accepted;
 }
 
 bool ProgramRun::waitForPicture(const Image& expected, std::chrono::milliseconds timeout,

@@ -106,6 +106,8 @@ public:
     std::optional<Image> screenshot(int scale = 1) const;
     // The top-left width x height pixels of the drawing area, for a window of that size.
     std::optional<Image> screenshot(int width, int height) const;
+    // The same into `image`, whose size says how many pixels; false when the window is gone.
+    bool takeScreenshot(Image& image) const;
     // Polls screenshots until `shown` accepts one; the last one taken goes to `last`.
     bool waitForShot(const std::function<bool(const Image&)>& shown,
                      std::chrono::milliseconds timeout, Image* last = nullptr) const;
