@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     ended: false,    // main has returned: nothing may call into the program any more
     active: false,   // what the program was last told of the canvas's keyboard focus
     playing: false,  // the program plays pointer steps: the page's own pointer is not heard
+    choices: undefined,  // the controls' latest state, while it waits for its task
   },
 
   // The canvas's size in its own pixels, from the program's fit rule, and its place.
@@ -181,9 +182,21 @@ mergeInto(LibraryManager.library, {
   },
 
   // The state of the page's own controls for the bands, as JSON, for whichever script
-  // keeps them (web/band_controls.js).
+  // keeps them (web/band_controls.js). Handed over in a task of its own after the
+  // frame's, the latest state only: remaking the controls, and the style and layout
+  // that follow, would otherwise lengthen the frame that changed them.
+  tirvanePageChoices__deps: ['$tirvanePage'],
   tirvanePageChoices: function (json) {
-    document.dispatchEvent(new CustomEvent('tirvane-choices', { detail: UTF8ToString(json) }));
+    const page = tirvanePage;
+    const waiting = page.choices !== undefined;
+    page.choices = UTF8ToString(json);
+    if (!waiting) {
+      Module.nextTask().then(() => {
+        const detail = page.choices;
+        page.choices = undefined;
+        document.dispatchEvent(new CustomEvent('tirvane-choices', { detail }));
+      });
+    }
   },
 
   // As emscripten_sleep(0), but resumed in the page's next task, by the page's own

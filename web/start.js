@@ -21,18 +21,22 @@ var Module = (() => {
   // arrives, off the page's own thread: on its first line their names and sizes, then
   // the pictures one after the other. Inflated on the page's thread (to 2.1 MB) they
   // would be its longest task; in pieces, a task each, they would delay the first frame.
-  const inflater = new Worker(URL.createObjectURL(new Blob([`
-    onmessage = async ({ data: url }) => {
-      const response = await fetch(url);
-      const inflated = response.body.pipeThrough(new DecompressionStream('gzip'));
-      const bytes = await new Response(inflated).arrayBuffer();
-      postMessage(bytes, [bytes]);
-    };`], { type: 'text/javascript' })));
-  inflater.postMessage(new URL('tirvane.pictures?v=' + build, document.baseURI).href);
-  const pictures = new Promise((resolve) => {
-    inflater.onmessage = (message) => resolve(new Uint8Array(message.data));
-  }).then((bytes) => {
-    inflater.terminate();
+  // Starting a worker holds the page's thread for some 10-25 ms, so it has a task of its
+  // own, after the one that starts the program's download.
+  const pictures = nextTask().then(() => new Promise((resolve) => {
+    const inflater = new Worker(URL.createObjectURL(new Blob([`
+      onmessage = async ({ data: url }) => {
+        const response = await fetch(url);
+        const inflated = response.body.pipeThrough(new DecompressionStream('gzip'));
+        const bytes = await new Response(inflated).arrayBuffer();
+        postMessage(bytes, [bytes]);
+      };`], { type: 'text/javascript' })));
+    inflater.onmessage = (message) => {
+      inflater.terminate();
+      resolve(new Uint8Array(message.data));
+    };
+    inflater.postMessage(new URL('tirvane.pictures?v=' + build, document.baseURI).href);
+  })).then((bytes) => {
     const listEnd = bytes.indexOf(10);
     const list = JSON.parse(new TextDecoder().decode(bytes.subarray(0, listEnd)));
     let at = listEnd + 1;
@@ -74,7 +78,6 @@ var Module = (() => {
   };
   window.addEventListener('resize', fit);
   handheld.addEventListener('change', fit);
-  canvas.focus();
 
   return {
     // The page's turn in a stretch of the program's work, for the display backend.
