@@ -345,7 +345,7 @@ async function lighthouseFigures(origin) {
   }
   const medianOf = (get) => median(runs.map(get));
   console.log(`lighthouse, mobile, ${lighthouseRuns} runs: performance ${medianOf((r) => r.scores.performance)} median ` +
-    `(goal: at least 95), ${categories.slice(1).map((c) => `${names[c]} ${medianOf((r) => r.scores[c])}`).join(', ')} ` +
+    `(goal: at least 98, with TBT at most 100 ms), ${categories.slice(1).map((c) => `${names[c]} ${medianOf((r) => r.scores[c])}`).join(', ')} ` +
     `(goal: 100); TBT ${medianOf((r) => r.tbt).toFixed(0)} ms, TTI ${(medianOf((r) => r.tti) / 1000).toFixed(2)} s, ` +
     `LCP ${(medianOf((r) => r.lcp) / 1000).toFixed(2)} s median; reports in ${path.relative(projectRoot, reports)}/`);
 }
