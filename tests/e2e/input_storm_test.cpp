@@ -186,7 +186,7 @@ TEST(InputStorm, LeavesTheProgramRunningItsPictureExactAndItsMemoryFlat) {
     std::cout << "storm: " << events << " events in " << seconds << " s; RSS " << rssBefore
               << " kB before, " << rssAfter << " kB after, peak " << run.statusKb("VmHWM")
               << " kB\n";
-#ifndef __SANITIZE_THREAD__
+#ifndef TIRVANE_PROGRAM_UNDER_THREAD_SANITIZER
     EXPECT_LT(rssAfter - rssBefore, stormGrowthLimitKb) << "memory grew with the second storm";
 #else
     // ThreadSanitizer's shadow memory and its records of locks and threads grow with
