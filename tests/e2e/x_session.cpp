@@ -262,13 +262,18 @@ bool attachSegment(std::size_t bytes) {
     return mapped;
 }
 
+// Lets go of the shared segment before the display closes.
+void releaseSharedShots() {
+    dropSharedImage();
+    detachSegment();
+    sharedShots = {};
+}
+
 // An image of `width` x `height` in the shared segment, or nullptr.
 XImage* sharedImage(Display* display, int width, int height) {
     SharedShots& shared = sharedShots;
     if (shared.display != display) {
-        dropSharedImage();
-        detachSegment();
-        shared = {};
+        releaseSharedShots();
         shared.display = display;
         shared.usable = XShmQueryExtension(display) != False;
     }
@@ -292,13 +297,6 @@ XImage* sharedImage(Display* display, int width, int height) {
     }
     shared.image->data = shared.segment.shmaddr;
     return shared.image;
-}
-
-// Lets go of the shared segment before the display closes.
-void releaseSharedShots() {
-    dropSharedImage();
-    detachSegment();
-    sharedShots = {};
 }
 
 }  // namespace
