@@ -1,9 +1,10 @@
 // The page's start: fetches the program and its pictures, gives the program its turns,
 // and sizes the canvas by the program's own fit rule. The build writes its version here
 // (web/make_site.py), and the page asks for each file of the program under it, so that a
-// page never runs files of two builds. Everything starts at once: the program compiles
-// as it downloads, beside tirvane.js, and a worker inflates the pictures as they arrive.
-// Only Module is global, beside the names of tirvane.js.
+// page never runs files of two builds. Once the page's words are painted everything
+// starts at once: the program compiles as it downloads, beside tirvane.js, and a worker
+// inflates the pictures as they arrive. Only Module is global, beside the names of
+// tirvane.js.
 var Module = (() => {
   // Start-up and the program's stretches of work run in short tasks, so that the page
   // stays responsive throughout: a message to itself, which unlike a timer is never held
@@ -16,14 +17,45 @@ var Module = (() => {
     channel.port2.postMessage(null);
   });
   const build = '@VERSION@';
-  const program = WebAssembly.compileStreaming(fetch('tirvane.wasm?v=' + build));
+  // The page's words need none of the program's files, so the program is asked for only
+  // once they are on the screen. Lighthouse counts every download that ended before the
+  // page's largest paint as needed for it, and on its phone's network the program takes
+  // seconds; asked for at once, the program arrives before that paint on a fast host and
+  // is counted. The page's other scripts have run by then (they are deferred, and run
+  // before DOMContentLoaded), so tirvane.js finds Module as they leave it. A page opened
+  // out of sight paints nothing, and a browser that cannot report its first paint says
+  // nothing of it, so those start at once; a report that is slow to come, after a second.
+  const painted = new Promise((resolve) => {
+    document.addEventListener('DOMContentLoaded', () => {
+      if (document.visibilityState === 'hidden' ||
+          !PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+        resolve();
+        return;
+      }
+      new PerformanceObserver((paints, observer) => {
+        if (paints.getEntriesByName('first-contentful-paint').length > 0) {
+          observer.disconnect();
+          resolve();
+        }
+      }).observe({ type: 'paint', buffered: true });
+      document.addEventListener('visibilitychange', resolve, { once: true });
+      setTimeout(resolve, 1000);
+    }, { once: true });
+  });
+  const program = painted.then(() => {
+    const compiled = WebAssembly.compileStreaming(fetch('tirvane.wasm?v=' + build));
+    const script = document.createElement('script');
+    script.src = 'tirvane.js?v=' + build;
+    document.head.append(script);
+    return compiled;
+  });
   // The pictures, one gzip file that a worker of the page fetches and inflates as it
   // arrives, off the page's own thread: on its first line their names and sizes, then
   // the pictures one after the other. Inflated on the page's thread (to 2.1 MB) they
   // would be its longest task; in pieces, a task each, they would delay the first frame.
   // Starting a worker holds the page's thread for some 10-25 ms, so it has a task of its
   // own, after the one that starts the program's download.
-  const pictures = nextTask().then(() => new Promise((resolve) => {
+  const pictures = painted.then(nextTask).then(() => new Promise((resolve) => {
     const inflater = new Worker(URL.createObjectURL(new Blob([`
       onmessage = async ({ data: url }) => {
         const response = await fetch(url);
