@@ -5,11 +5,9 @@
 
 #include <cstddef>
 
-namespace {
+#include "model/resistance_value.h"
 
-char lowerCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace {
 
 // "de_DE.UTF-8", "de-de" and "de_DE@euro" are all "de-de"; "C" and "POSIX" are "en".
 std::string tagOf(std::string_view wish) {
@@ -18,7 +16,7 @@ std::string tagOf(std::string_view wish) {
         if (c == '.' || c == '@' || c == ';') {
             break;
         }
-        tag += c == '_' ? '-' : lowerCase(c);
+        tag += c == '_' ? '-' : asciiLowerCase(c);
     }
     while (!tag.empty() && tag.back() == ' ') {
         tag.pop_back();

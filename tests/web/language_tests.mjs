@@ -8,10 +8,8 @@
 //
 // Usage: node language_tests.mjs SITE_FOLDER
 // Prints a line per case and a summary line; exits 1 when any case fails.
-import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import { focusedPage, launchBrowser } from './browser.mjs';
+import { Failure, expectAccessible, finish, focusedPage, launchBrowser, runCases } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [siteFolder] = process.argv.slice(2).map((p) => p && path.resolve(p));
@@ -62,17 +60,6 @@ const inOrder = (text, parts) => {
   return true;
 };
 
-class Failure extends Error {}
-
-// The accessibility scanner, pinned in the lockfile beside the driver.
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-
-async function expectAccessible(page, what) {
-  await page.addScriptTag({ content: axeSource });
-  const violations = await page.evaluate(async () => (await window.axe.run(document))
-    .violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
-  if (violations.length) throw new Failure(`${what}: the accessibility scan finds: ${violations.join('; ')}`);
-}
 
 // A page whose browser says the reader reads `acceptLanguage`, in its requests and in
 // navigator.languages alike.
@@ -235,30 +222,13 @@ const network = {
   }),
   restore: () => new Promise((resolve) => server.listen(port, '127.0.0.1', resolve)),
 };
-let passed = 0;
-let failed = 0;
+const tally = { passed: 0, failed: 0 };
 try {
   for (const [tag, other] of runs) {
     const { browser, state, cases } = await runLanguage(tag, other, `${origin}/`);
     state.network = network;
-    let failedHere = false;
     try {
-      for (const [name, run] of cases) {
-        if (failedHere) {
-          console.log(`skip ${name}: it goes on from the case that failed`);
-          continue;
-        }
-        const start = performance.now();
-        try {
-          await run();
-          ++passed;
-          console.log(`ok   ${name} (${((performance.now() - start) / 1000).toFixed(1)} s)`);
-        } catch (error) {
-          ++failed;
-          failedHere = true;
-          console.log(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
-        }
-      }
+      await runCases(cases, tally, { chained: true });
     } finally {
       await browser.close();
       if (!server.listening) await network.restore();
@@ -267,6 +237,4 @@ try {
 } finally {
   server.close();
 }
-console.log(`language tests in Chromium: ${passed} passed, ${failed} failed, ` +
-  `${((performance.now() - began) / 1000).toFixed(1)} s`);
-process.exit(failed ? 1 : 0);
+finish('language tests in Chromium', tally, began);

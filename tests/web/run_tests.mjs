@@ -5,9 +5,8 @@
 // Usage: node run_tests.mjs SITE_FOLDER FRAMES_FOLDER [FAILURES_FOLDER]
 // Prints a line per case and a summary line; exits 1 when any case fails.
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import { focusedPage, launchBrowser } from './browser.mjs';
+import { Failure, expectAccessible, finish, focusedPage, launchBrowser, runCases } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [siteFolder, framesFolder, failuresFolder] = process.argv.slice(2).map((p) => p && path.resolve(p));
@@ -17,7 +16,6 @@ if (!siteFolder || !framesFolder) {
 }
 const cases = JSON.parse(fs.readFileSync(path.join(framesFolder, 'cases.json'), 'utf8'));
 // The accessibility scanner, pinned in the lockfile beside the driver.
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // How long a frame may take to show after the input that brings it; frames come every
 // 20 ms, so this only matters on a machine that is far too busy.
@@ -288,8 +286,6 @@ function controlsShow(expected) {
 
 const hex = (value) => `#${[0, 8, 16].map((s) => ((value >>> s) & 255).toString(16).padStart(2, '0')).join('')}`;
 
-class Failure extends Error {}
-
 async function canvasBox(page) {
   // A pointer acts on the canvas where the view shows it; scrolled away, as the page
   // scrolls to a control that has the keyboard, it is brought back into view first.
@@ -491,15 +487,9 @@ async function perform(page, step, origin, context, emulation) {
     case 'tree':
       await checkTree(page, emulation.session, step.choices);
       break;
-    case 'audit': {
-      if (!await page.evaluate(() => typeof window.axe === 'object')) {
-        await page.addScriptTag({ content: axeSource });
-      }
-      const violations = await page.evaluate(async () => (await window.axe.run(document))
-        .violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
-      if (violations.length) throw new Failure(`the accessibility scan finds: ${violations.join('; ')}`);
+    case 'audit':
+      await expectAccessible(page, 'the page');
       break;
-    }
     case 'type':
       await page.focus('#finder-value');
       for (const key of step.keys) await page.keyboard.press(key);
@@ -741,24 +731,11 @@ async function runCase(testCase, origin, context) {
 const began = performance.now();
 const { server, origin } = await serve({ '/': siteFolder, '/expected/': framesFolder });
 const browser = await launchBrowser();
-let passed = 0;
-let failed = 0;
+const tally = { passed: 0, failed: 0 };
 try {
-  for (const testCase of cases) {
-    const start = performance.now();
-    try {
-      const note = await runCase(testCase, origin, browser.context);
-      ++passed;
-      console.log(`ok   ${testCase.name} (${((performance.now() - start) / 1000).toFixed(1)} s${note})`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAIL ${testCase.name}: ${error instanceof Failure ? error.message : error.stack}`);
-    }
-  }
+  await runCases(cases.map((testCase) => [testCase.name, () => runCase(testCase, origin, browser.context)]), tally);
 } finally {
   await browser.close();
   server.close();
 }
-console.log(`web tests in Chromium: ${passed} passed, ${failed} failed, ` +
-  `${((performance.now() - began) / 1000).toFixed(1)} s`);
-process.exit(failed ? 1 : 0);
+finish('web tests in Chromium', tally, began);

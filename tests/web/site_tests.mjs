@@ -10,7 +10,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { focusedPage, launchBrowser } from './browser.mjs';
+import { Failure, finish, focusedPage, launchBrowser, runCases } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [siteFolder, framesFolder] = process.argv.slice(2).map((p) => p && path.resolve(p));
@@ -28,7 +28,6 @@ const cases = JSON.parse(fs.readFileSync(path.join(framesFolder, 'cases.json'), 
 const startStep = cases.map((c) => c.steps[0]).find((step) => step.do === 'load');
 const startFrame = fs.readFileSync(path.join(framesFolder, startStep.frames));
 
-class Failure extends Error {}
 
 const versionOf = (folder) => /const version = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'))[1];
 
@@ -239,35 +238,18 @@ const network = {
 const rebuiltFolder = rebuild(siteFolder);
 const browser = await launchBrowser();
 const state = { context: browser.context, url: `${origin}${subPath}`, requested, network, roots, rebuiltFolder };
-let passed = 0;
-let failed = 0;
+const tally = { passed: 0, failed: 0 };
 try {
-  for (const [name, run] of [
+  await runCases([
     ['Chromium finds the page installable, and it asks only for files under its path', async () => {
       state.page = await installable(state);
     }],
     ['after one visit a reload with the network cut shows the start frame', () => offline(state)],
     ['after a rebuild the next visit runs the new build whole', () => rebuilt(state)],
-  ]) {
-    if (failed) {
-      console.log(`skip ${name}: it goes on from the case that failed`);
-      continue;
-    }
-    const start = performance.now();
-    try {
-      await run();
-      ++passed;
-      console.log(`ok   ${name} (${((performance.now() - start) / 1000).toFixed(1)} s)`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
-    }
-  }
+  ], tally, { chained: true });
 } finally {
   await browser.close();
   if (server.listening) server.close();
   for (const folder of [rebuiltFolder, elsewhereFolder]) fs.rmSync(folder, { recursive: true, force: true });
 }
-console.log(`site tests in Chromium: ${passed} passed, ${failed} failed, ` +
-  `${((performance.now() - began) / 1000).toFixed(1)} s`);
-process.exit(failed ? 1 : 0);
+finish('site tests in Chromium', tally, began);
