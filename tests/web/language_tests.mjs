@@ -60,7 +60,6 @@ const inOrder = (text, parts) => {
   return true;
 };
 
-
 // A page whose browser says the reader reads `acceptLanguage`, in its requests and in
 // navigator.languages alike.
 async function pageReading(context, acceptLanguage) {

@@ -15,7 +15,6 @@ if (!siteFolder || !framesFolder) {
   process.exit(2);
 }
 const cases = JSON.parse(fs.readFileSync(path.join(framesFolder, 'cases.json'), 'utf8'));
-// The accessibility scanner, pinned in the lockfile beside the driver.
 
 // How long a frame may take to show after the input that brings it; frames come every
 // 20 ms, so this only matters on a machine that is far too busy.

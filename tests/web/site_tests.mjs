@@ -28,7 +28,6 @@ const cases = JSON.parse(fs.readFileSync(path.join(framesFolder, 'cases.json'), 
 const startStep = cases.map((c) => c.steps[0]).find((step) => step.do === 'load');
 const startFrame = fs.readFileSync(path.join(framesFolder, startStep.frames));
 
-
 const versionOf = (folder) => /const version = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'))[1];
 
 // A copy of the site as the next build would make it, each program file with a mark
